@@ -1,0 +1,31 @@
+# make run: build and start the program in play/.  make test: build and run every test.
+.PHONY: setup build test run windows bench clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@scripts/setup
+
+build: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target tintabel3 tb_assets
+
+test: setup
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS)
+	ctest --test-dir build-test -j $(JOBS) --output-on-failure
+
+run: build
+	scripts/run
+
+windows: setup
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build-windows -j $(JOBS)
+
+bench: setup
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	scripts/bench
+
+clean:
+	rm -rf build build-test build-windows build-bench

@@ -1,0 +1,28 @@
+# Runs each asset tool of tools/ at build time. A tool is called as
+#   python3 tools/NAME.py <source-root> <gen-dir>
+# and writes its outputs below <gen-dir>, then the stamp file <gen-dir>/NAME.stamp.
+# Its inputs are the tool itself, tools/lib/*.py and the files of its resources/ folder.
+set(TB_ASSET_TOOLS
+  mkpages:pages        # the six page files and their art
+  mktitles:titles      # the "Titles" strip bitmap
+  mkart:art            # frame, intro, command buttons, cursor, icon
+  mkswatches:swatches  # family buttons and colour swatches
+  mksounds:sounds      # the 38 sound clips
+)
+set(TB_ASSET_STAMPS)
+foreach(entry ${TB_ASSET_TOOLS})
+  string(REPLACE ":" ";" parts ${entry})
+  list(GET parts 0 tool)
+  list(GET parts 1 dir)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tools/${tool}.py)
+    file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/${dir}/* ${CMAKE_SOURCE_DIR}/tools/lib/*.py)
+    add_custom_command(
+      OUTPUT ${TB_GEN}/${tool}.stamp
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${CMAKE_SOURCE_DIR} ${TB_GEN}
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${inputs}
+      COMMENT "Generating assets with ${tool}"
+      VERBATIM)
+    list(APPEND TB_ASSET_STAMPS ${TB_GEN}/${tool}.stamp)
+  endif()
+endforeach()
+add_custom_target(tb_assets ALL DEPENDS ${TB_ASSET_STAMPS})

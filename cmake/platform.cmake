@@ -1,0 +1,47 @@
+# Our Linux layer of Windows services, its resource embedding and its test harness.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FLUIDSYNTH IMPORTED_TARGET fluidsynth)
+pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+find_package(Threads REQUIRED)
+
+file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness)/")
+add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES})
+target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
+target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
+                      Threads::Threads tb_resources)
+if(FLUIDSYNTH_FOUND)
+  target_link_libraries(tb_platform PUBLIC PkgConfig::FLUIDSYNTH)
+endif()
+if(CAIRO_FOUND)
+  target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO)
+endif()
+
+# The resources named in resources/tintabel3.rc, embedded into the executable.
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
+  add_custom_command(
+    OUTPUT ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/rcembed.py
+            ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_GEN} ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/rcembed.py ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_ASSET_STAMPS}
+    COMMENT "Embedding resources"
+    VERBATIM)
+  enable_language(ASM)
+  add_library(tb_resources STATIC ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp)
+  set_source_files_properties(${TB_GEN}/resources.S PROPERTIES OBJECT_DEPENDS "${TB_ASSET_STAMPS}")
+  target_include_directories(tb_resources PRIVATE src/platform)
+else()
+  add_library(tb_resources STATIC src/platform/entry/no_resources.cpp)
+  target_include_directories(tb_resources PRIVATE src/platform)
+endif()
+add_dependencies(tb_resources tb_assets)
+
+file(GLOB TB_HARNESS_SOURCES CONFIGURE_DEPENDS src/platform/harness/*.cpp)
+if(TB_HARNESS_SOURCES)
+  add_library(tb_harness STATIC ${TB_HARNESS_SOURCES})
+  target_include_directories(tb_harness PUBLIC src/platform PRIVATE src/platform/include)
+  target_link_libraries(tb_harness PUBLIC tb_platform)
+endif()

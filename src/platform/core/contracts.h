@@ -1,0 +1,49 @@
+// The calls by which the layer's parts reach one another. Each is implemented by
+// the part named beside it; nothing outside src/platform uses them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "surface.h"
+#include "tbw/types.h"
+
+namespace tbw {
+
+// ---- user (windows) ------------------------------------------------------------
+// The screen surface (800 x 600) and the visible parts of a window on it. For a DC made by
+// BeginPaint the clip is also limited to the paint's update area. hwnd null: the whole screen.
+bool ResolveWindowTarget(HWND hwnd, bool paintDc, WindowTarget *out);
+Surface &ScreenSurface();
+
+// ---- gdi ------------------------------------------------------------------------
+// DCs that draw on a window (GetDC, BeginPaint) and on the screen (GetDC(NULL)).
+HDC CreateWindowDC(HWND hwnd, bool paintDc);
+void DestroyWindowDC(HDC hdc);
+
+// ---- backend ----------------------------------------------------------------------
+// Something was drawn on the screen surface inside `area`: it must reach the display in
+// time for a person to see it, without a full present for every small redraw.
+void NoteScreenDrawn(const IRect &area);
+// The program's millisecond clock. AppClockRead is what GetTickCount and timeGetTime
+// return (under the headless backend reading it may move the test clock on);
+// ClockPeek reads it for the layer's own bookkeeping without side effects.
+uint32_t AppClockRead();
+uint32_t ClockPeek();
+bool IsHeadless();
+
+// ---- resources ----------------------------------------------------------------------
+// An embedded resource's bytes; type and name as FindResourceA takes them.
+struct ResourceData {
+  const uint8_t *data = nullptr;
+  uint32_t size = 0;
+};
+bool FindEmbeddedResource(const char *type, const char *name, ResourceData *out);
+
+// A cursor or icon image decoded from a resource (.cur / .ico), 32-bit ARGB top-down.
+struct CursorImage {
+  int width = 0, height = 0, hotX = 0, hotY = 0;
+  std::vector<uint32_t> argb;
+};
+bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *out);
+
+}  // namespace tbw
