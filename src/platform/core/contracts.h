@@ -2,6 +2,7 @@
 // the part named beside it; nothing outside src/platform uses them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "surface.h"
@@ -45,5 +46,30 @@ struct CursorImage {
   std::vector<uint32_t> argb;
 };
 bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *out);
+
+}  // namespace tbw
+
+namespace tbw {
+
+// ---- cross-process window commands (single instance) ----------------------------------
+// HWND values carry the id of the process that owns the window in bits 32..63, so that a
+// handle read from the process-shared cell can be recognised as another process's window.
+inline uint32_t WindowOwnerPid(HWND hwnd) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd) >> 32);
+}
+enum RemoteWindowCommand { kRemoteIsIconic = 1, kRemoteShowWindow, kRemoteSetForeground, kRemoteEnable };
+// kernel: asks the owning process (same user only) to run the command; returns its result,
+// or 0 when that process cannot be reached.
+LONG_PTR SendRemoteWindowCommand(HWND hwnd, int command, LONG_PTR arg);
+// kernel: starts, once per process, the service that answers other processes' commands.
+void StartRemoteWindowService();
+// user: runs a command for a window of this process (called on the program's thread).
+LONG_PTR RunLocalWindowCommand(HWND hwnd, int command, LONG_PTR arg);
+// user: runs `task` on the program's (GUI) thread soon, waking GetMessageA; any thread.
+void PostLayerTask(std::function<void()> task);
+
+// ---- gdi services for user ------------------------------------------------------------
+// Draws a cursor/icon image with its alpha onto a DC at (x, y).
+void DrawArgbImage(HDC hdc, int x, int y, const CursorImage &image);
 
 }  // namespace tbw
