@@ -1,0 +1,36 @@
+// The page in memory (file header, info header with colour table, pixels) and its files.
+#pragma once
+#include "winapi.h"
+
+// The info header and the full colour table, laid out as in the file and usable as a
+// BITMAPINFO for the drawing calls.
+struct PAGEINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[256];
+};
+static_assert(sizeof(PAGEINFO) == 1064, "info header and colour table are read as one block");
+
+extern BITMAPFILEHEADER bmfhPage;
+extern PAGEINFO bmiPage;
+extern BYTE *lpDib;       // W x H colour indices, rows bottom-up
+extern BYTE *lpDibClear;  // scratch of the page's size (wipe mask, printing)
+extern BYTE *lpDibPrint;  // the page turned a quarter, with a 4-pixel border, for printing
+
+// The page has been wiped and not painted since; travels with the file.
+#define bPageClear (bmfhPage.bfReserved1)
+
+// Where the page is drawn on the screen, 1:1.
+#define PAGE_LEFT 70
+#define PAGE_TOP 70
+
+int LoadPage(const char *fileName);
+int SavePage(const char *fileName);
+int DrawPage(HDC hdc);
+// 1-bit pixels to colour indices, most significant bit first: set -> blank, clear -> line.
+void ExpandLineArtRow(const BYTE *src, BYTE *dst, int byteCount);
+
+inline int PageWidth() { return bmiPage.bmiHeader.biWidth; }
+inline int PageHeight() { return bmiPage.bmiHeader.biHeight; }
+inline const BITMAPINFO *PageBitmapInfo() { return reinterpret_cast<const BITMAPINFO *>(&bmiPage); }
+// Page point (x, y), y from the top; the caller keeps it inside the page.
+inline BYTE *PagePixel(int x, int y) { return lpDib + (PageHeight() - 1 - y) * PageWidth() + x; }

@@ -1,0 +1,18 @@
+// The six page files, their titles, and stepping between them.
+#pragma once
+#include "winapi.h"
+
+extern int nPage;  // current page, 0..5
+extern const char *const PageFiles[6];
+extern const int PageTitles[6];  // strip of the titles bitmap for each page
+
+#define TITLE_LEFT 330
+#define TITLE_TOP 561
+#define TITLE_WIDTH 140
+#define TITLE_HEIGHT 10
+
+// Loads the first loadable page from nPage on; shuts the program down if none loads.
+void LoadFirstPage();
+int NextPage(HWND hwnd);      // ID_PAGEDOWN
+int PreviousPage(HWND hwnd);  // ID_PAGEUP
+void DrawPageTitle(HDC hdc);
