@@ -1,0 +1,4 @@
+#include "page/wipe.h"
+
+int OnClearPage(HWND) { return 0; }
+void ClearWipe() {}
