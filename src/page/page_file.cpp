@@ -1,15 +1,158 @@
 #include "page/page_file.h"
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/diagnostics.h"
+#include "app/globals.h"
+#include "page/colours.h"
+#include "page/gmem.h"
+
 BITMAPFILEHEADER bmfhPage;
 PAGEINFO bmiPage;
 BYTE *lpDib = NULL;
 BYTE *lpDibClear = NULL;
 BYTE *lpDibPrint = NULL;
 
-int LoadPage(const char *) { return 0; }
-int SavePage(const char *) { return 0; }
-int DrawPage(HDC) { return lpDib != NULL; }
+// The magic "TB" as the little-endian WORD it is read as.
+static const WORD PAGE_MAGIC = 'T' | ('B' << 8);
+static const DWORD HEADER_BYTES = sizeof(BITMAPFILEHEADER) + sizeof(PAGEINFO);  // 1078
+static const DWORD INFO_HEADER_BYTES = sizeof(BITMAPINFOHEADER);                // 40
+
+static void PageMissingBox(const char *fileName) {
+  char text[512];
+  snprintf(text, sizeof text, LoadResString(8, 0), fileName);
+  MessageBoxA(hwndMain, text, LoadResString(5, 1), MB_ICONEXCLAMATION);
+}
+
+static void NotAPageBox() {
+  MessageBoxA(hwndMain, LoadResString(7, 0), LoadResString(5, 1), MB_OK);
+}
+
 void ExpandLineArtRow(const BYTE *src, BYTE *dst, int byteCount) {
-  for (int i = 0; i < byteCount; i++)
-    for (int bit = 0; bit < 8; bit++) *dst++ = (src[i] & (0x80 >> bit)) ? 225 : 0;
+  for (int i = 0; i < byteCount; i++) {
+    BYTE bits = src[i];
+    for (int mask = 0x80; mask; mask >>= 1) *dst++ = (bits & mask) ? BLANK_INDEX : LINE_INDEX;
+  }
+}
+
+// The page read from a file, checked in full before it replaces the page in memory.
+struct PAGEREAD {
+  BITMAPFILEHEADER fh;
+  PAGEINFO info;
+  std::unique_ptr<BYTE[]> pixels;  // 8-bit: biSizeImage bytes; line art: the file's rows
+  DWORD pixelBytes = 0;
+};
+
+// Reads exactly `count` bytes; a short read means a damaged page.
+static bool ReadExactly(HFILE hf, void *dst, DWORD count) {
+  return _lread(hf, dst, count) == count;
+}
+
+// Reads and checks everything; false for any file that is not a usable page. The limits
+// keep every later use of the page (drawing, fill, wipe, save) inside lpDib.
+static bool ReadPageFile(HFILE hf, PAGEREAD &page) {
+  LONG fileBytes = _llseek(hf, 0, FILE_END);
+  if (fileBytes < 0 || _llseek(hf, 0, FILE_BEGIN) != 0) return false;
+  if (!ReadExactly(hf, &page.fh, sizeof page.fh) || page.fh.bfType != PAGE_MAGIC) return false;
+  // A line-art file is shorter than the full colour table; what it lacks stays zero.
+  memset(&page.info, 0, sizeof page.info);
+  UINT infoRead = _lread(hf, &page.info, sizeof page.info);
+  if (infoRead == (UINT)HFILE_ERROR || infoRead < INFO_HEADER_BYTES) return false;
+
+  const BITMAPINFOHEADER &bih = page.info.bmiHeader;
+  long long w = bih.biWidth, h = bih.biHeight;
+  if (bih.biSize != INFO_HEADER_BYTES || w <= 0 || h <= 0 || w % 4 != 0 ||
+      w * h > (long long)PAGE_BUFFER_BYTES)
+    return false;
+  bool lineArt = bih.biBitCount == 1;
+  if (lineArt) {
+    page.pixelBytes = (DWORD)(((w + 31) / 32) * 4 * h);
+  } else {
+    if (infoRead != sizeof page.info || bih.biSizeImage > PAGE_BUFFER_BYTES) return false;
+    page.pixelBytes = bih.biSizeImage;
+  }
+  if ((long long)page.fh.bfOffBits + page.pixelBytes > fileBytes) return false;
+  if (_llseek(hf, (LONG)page.fh.bfOffBits, FILE_BEGIN) != (LONG)page.fh.bfOffBits) return false;
+  page.pixels.reset(new BYTE[page.pixelBytes ? page.pixelBytes : 1]);
+  return ReadExactly(hf, page.pixels.get(), page.pixelBytes);
+}
+
+// Turns 1-bit line art into indices in lpDib and makes the header describe an 8-bit page.
+static void ConvertLineArt(PAGEREAD &page) {
+  BITMAPINFOHEADER &bih = page.info.bmiHeader;
+  const int w = bih.biWidth, h = bih.biHeight;
+  const int rowBytes = (w + 31) / 32 * 4;
+  std::unique_ptr<BYTE[]> row(new BYTE[rowBytes * 8]);
+  for (int r = 0; r < h; r++) {
+    ExpandLineArtRow(page.pixels.get() + r * rowBytes, row.get(), rowBytes);
+    memcpy(lpDib + r * w, row.get(), w);  // the bits past the W-th are padding
+  }
+  CopyColourTemplate(page.info.bmiColors);
+  bih.biClrUsed = 0;
+  bih.biBitCount = 8;
+  bih.biSizeImage = w * h;
+  page.fh.bfOffBits = bih.biSize + 1038;
+  page.fh.bfSize = bih.biSizeImage + page.fh.bfOffBits;
+}
+
+int LoadPage(const char *fileName) {
+  HFILE hf = _lopen(fileName, OF_READ | OF_SHARE_DENY_WRITE);
+  if (hf == HFILE_ERROR) {
+    PageMissingBox(fileName);
+    return 0;
+  }
+  PAGEREAD page;
+  bool ok = ReadPageFile(hf, page);
+  _lclose(hf);
+  if (!ok || !lpDib) {
+    NotAPageBox();
+    return 0;
+  }
+  if (page.info.bmiHeader.biBitCount == 1)
+    ConvertLineArt(page);
+  else
+    memcpy(lpDib, page.pixels.get(), page.pixelBytes);
+  bmfhPage = page.fh;
+  bmiPage = page.info;
+  return 1;
+}
+
+// Writes the whole page to `fileName` through a temporary file in the same folder that is
+// flushed and then renamed over it, so that a crash at any moment leaves the old page or
+// the new one, never a broken file.
+int SavePage(const char *fileName) {
+  const long long w = PageWidth(), h = PageHeight();
+  // Never replace a page file with a page that is not there.
+  if (!lpDib || w <= 0 || h <= 0 || w * h > (long long)PAGE_BUFFER_BYTES) return 0;
+  char tempName[MAX_PATH];
+  if (snprintf(tempName, sizeof tempName, "%s.tmp", fileName) >= (int)sizeof tempName) return 0;
+
+  HANDLE hFile =
+      CreateFileA(tempName, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (hFile == INVALID_HANDLE_VALUE) return 0;
+  BYTE header[HEADER_BYTES];
+  memcpy(header, &bmfhPage, sizeof bmfhPage);
+  memcpy(header + sizeof bmfhPage, &bmiPage, sizeof bmiPage);
+  DWORD pixelBytes = (DWORD)(w * h), written = 0;
+  bool ok = WriteFile(hFile, header, HEADER_BYTES, &written, NULL) && written == HEADER_BYTES &&
+            WriteFile(hFile, lpDib, pixelBytes, &written, NULL) && written == pixelBytes &&
+            FlushFileBuffers(hFile);
+  ok = CloseHandle(hFile) && ok;
+  if (ok) ok = MoveFileExA(tempName, fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) {
+    DeleteFileA(tempName);
+    return 0;
+  }
+  return 1;
+}
+
+int DrawPage(HDC hdc) {
+  if (!lpDib) return 0;
+  const int w = PageWidth(), h = PageHeight();
+  if (w > 0 && h > 0)
+    StretchDIBits(hdc, PAGE_LEFT, PAGE_TOP, w, h, 0, 0, w, h, lpDib, PageBitmapInfo(),
+                  DIB_RGB_COLORS, SRCCOPY);
+  return 1;
 }

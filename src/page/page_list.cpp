@@ -1,11 +1,70 @@
 #include "page/page_list.h"
 
+#include "app/diagnostics.h"
+#include "app/globals.h"
+#include "app/startup.h"
+#include "page/page_file.h"
+
 int nPage = 0;
 const char *const PageFiles[6] = {"BAT.TB3",   "BUSHBABY.TB3", "KIWI.TB3",
                                   "SNAIL.TB3", "WALRUS.TB3",   "BUY_ME3.TB3"};
 const int PageTitles[6] = {3, 7, 29, 44, 48, 0};
 
-void LoadFirstPage() {}
-int NextPage(HWND) { return 0; }
-int PreviousPage(HWND) { return 0; }
-void DrawPageTitle(HDC) {}
+static void NoUsablePage() {
+  MessageBoxA(hwndMain, LoadResString(9, 0), LoadResString(5, 1), MB_OK);
+  Shutdown(hwndMain);
+}
+
+void LoadFirstPage() {
+  int ok = LoadPage(PageFiles[nPage]);
+  while (!ok) {
+    if (nPage == 5) {
+      NoUsablePage();
+      return;
+    }
+    nPage++;
+    ok = LoadPage(PageFiles[nPage]);
+  }
+  // The boxes of failed loads pump messages: the main screen may have been painted
+  // without a page meanwhile.
+  if (nPage != 0) InvalidateRect(hwndMain, NULL, FALSE);
+  hcurCurrent = hcurEdit;
+  SetCursor(hcurEdit);
+}
+
+// Saves the page being left and loads the next loadable one in direction `step`.
+// After one full turn without a loadable page (the one just saved included) the program
+// cannot go on: the same end as at the first load.
+static int StepPage(HWND hwnd, int step) {
+  SavePage(PageFiles[nPage]);
+  int tries = 0;
+  do {
+    if (tries++ == 6) {
+      NoUsablePage();
+      return 0;
+    }
+    nPage = (nPage + step + 6) % 6;
+  } while (!LoadPage(PageFiles[nPage]));
+
+  HDC hdc = GetDC(hwndMain);
+  DrawPage(hdc);
+  ReleaseDC(hwndMain, hdc);
+  hdc = GetDC(hwnd);
+  DrawPageTitle(hdc);
+  ReleaseDC(hwnd, hdc);
+  SetFocus(hwnd);
+  return 0;
+}
+
+int NextPage(HWND hwnd) { return StepPage(hwnd, 1); }
+
+int PreviousPage(HWND hwnd) { return StepPage(hwnd, -1); }
+
+void DrawPageTitle(HDC hdc) {
+  HDC hdcTitles = CreateCompatibleDC(hdc);
+  HGDIOBJ hbmOld = SelectObject(hdcTitles, hbmTitles);
+  BitBlt(hdc, TITLE_LEFT, TITLE_TOP, TITLE_WIDTH, TITLE_HEIGHT, hdcTitles, 0,
+         PageTitles[nPage] * TITLE_HEIGHT, SRCCOPY);
+  SelectObject(hdcTitles, hbmOld);
+  DeleteDC(hdcTitles);
+}
