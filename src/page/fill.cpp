@@ -1,12 +1,77 @@
 #include "page/fill.h"
 
+#include "app/globals.h"
+#include "page/animation.h"
 #include "page/animation_lock.h"
+#include "page/colours.h"
+#include "page/page_file.h"
+#include "page/picker.h"
+#include "page/point_queue.h"
+#include "sound/sound_effects.h"
 
 DWORD dwTick;
 DWORD dwFrameTick;
 DWORD dwLoopSoundDue;
 int bLoopSound;
-int bAnimating;
 
-int OnPageClick(HWND, LPARAM) { return 0; }
-void FloodFill(int, int, int) {}
+int OnPageClick(HWND hwnd, LPARAM lParam) {
+  // A click that was already queued when a fill or wipe began must not start another inside it.
+  if (bAnimating || lpDib == nullptr) return 0;
+  int x = static_cast<int>(LOWORD(lParam)) - PAGE_LEFT;
+  int y = static_cast<int>(HIWORD(lParam)) - PAGE_TOP;
+  if (x < 0 || y < 0 || x >= PageWidth() || y >= PageHeight()) return 0;
+  BYTE p = *PagePixel(x, y);
+  if (p == LINE_INDEX || p == nColour) return 0;
+
+  BeginAnimation();
+  FloodFill(x, y, nColour);
+  EndAnimation();
+  bPageClear = 0;
+  RestoreCursorAndFocus(hwnd);
+  return 0;
+}
+
+void FloodFill(int x, int y, int colour) {
+  PlaySoundEffect(DrawFromSoundBag(FILL_START_FIRST, FILL_START_LAST));
+  bLoopSound = 0;
+  dwFrameTick = dwTick = GetTickCount();
+  dwLoopSoundDue = dwTick + LOOP_SOUND_DELAY_MS;
+
+  const int w = PageWidth();
+  const int h = PageHeight();
+  const BYTE paint = static_cast<BYTE>(colour);
+  // Index of page point (x, y); the row above lies w bytes further on (rows are bottom-up).
+  auto at = [&](int px, int py) { return lpDib + (h - 1 - py) * w + px; };
+  auto visit = [&](PointQueue &queue, int px, int py) {
+    BYTE *pixel = at(px, py);
+    if (*pixel != LINE_INDEX && *pixel != paint) {
+      // Painted when queued, so no point is queued twice.
+      queue.Push(px, py);
+      *pixel = paint;
+    }
+  };
+
+  PointQueue queue(x, y);
+  *at(x, y) = paint;
+  int nPoints = 0;
+  while (!queue.IsEmpty()) {
+    const int cx = queue.pHead->x;
+    const int cy = queue.pHead->y;
+    if (cy - 1 >= 0) visit(queue, cx, cy - 1);
+    if (cy + 1 < h) visit(queue, cx, cy + 1);
+    if (cx - 1 >= 0) visit(queue, cx - 1, cy);
+    if (cx + 1 < w) visit(queue, cx + 1, cy);
+    queue.PopFront();
+
+    dwTick = GetTickCount();
+    if (++nPoints > FILL_FRAME_POINTS) {
+      nPoints = 0;
+      WaitForNextFrameTick();
+      StartLoopSoundWhenDue(FILL_LOOP_SOUND);
+      DrawAnimationFrame();
+    }
+    HandleOneWaitingMessage();
+  }
+  DrawAnimationFrame();
+  if (bLoopSound) StopSoundEffect();
+}

@@ -1,0 +1,26 @@
+// The steps the flood fill and the clear wipe share: shutting out input while they run,
+// frame timing, drawing a frame and handling one waiting message between frames.
+#pragma once
+#include "winapi.h"
+
+// Wait cursor, main window disabled, bAnimating set.
+void BeginAnimation();
+// Main window enabled again; keyboard and mouse input queued for it meanwhile is discarded.
+void EndAnimation();
+// Posts a mouse move at the cursor's position, so that the proper cursor replaces the wait
+// cursor, and gives hwnd the keyboard focus.
+void RestoreCursorAndFocus(HWND hwnd);
+
+// Removes every keyboard message, then every mouse message, queued for the main window.
+void DiscardMainWindowInput();
+
+// Reads the tick until it differs from dwFrameTick (never two frames in one tick), then
+// makes it the frame tick. dwTick must hold a fresh reading.
+void WaitForNextFrameTick();
+// Starts the loop sound once the start sound has had LOOP_SOUND_DELAY_MS.
+void StartLoopSoundWhenDue(int soundId);
+// Draws the page straight onto the main window.
+void DrawAnimationFrame();
+// Handles at most one waiting message of the thread. Input and commands are dropped, a
+// close or quit request is held back until EndAnimation, everything else is dispatched.
+void HandleOneWaitingMessage();
