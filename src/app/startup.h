@@ -3,6 +3,8 @@
 #pragma once
 #include "winapi.h"
 
+#define MAIN_CLASS_NAME "TINTABELWIN3"
+
 extern LPDIRECTDRAW lpDD;
 
 void RegisterMainClass(HINSTANCE hInstance);

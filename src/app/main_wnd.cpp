@@ -1,0 +1,174 @@
+#include "app/main_wnd.h"
+
+#include "app/buttons.h"
+#include "app/diagnostics.h"
+#include "app/globals.h"
+#include "app/ids.h"
+#include "app/screens.h"
+#include "app/startup.h"
+#include "page/fill.h"
+#include "page/page_file.h"
+#include "page/page_list.h"
+#include "page/picker.h"
+#include "page/wipe.h"
+
+static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  int id = LOWORD(wParam);  // the notification code in the high word is not looked at
+  if (id >= ID_FAMILY_FIRST && id <= ID_FAMILY_LAST) {
+    OnPickFamily(id);
+    return 0;
+  }
+  if (id >= ID_SHADE_FIRST && id <= ID_SHADE_LAST) {
+    OnPickShade(id);
+    return 0;
+  }
+  switch (id) {
+    case ID_QUIT:
+      // MidiManager.StopMusic() comes with the music.
+      SavePage(PageFiles[nPage]);
+      PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case ID_PRINT:
+      // PrintPage(hwnd) comes with printing.
+      SetFocus(hwnd);
+      return 1;
+    case ID_CLEAR:
+      return OnClearPage(hwnd);
+    case ID_INFO:
+      // The Info dialog comes with the dialogs.
+      SetFocus(hwnd);
+      return 1;
+    case ID_PAGEUP:
+      return PreviousPage(hwnd);
+    case ID_PAGEDOWN:
+      return NextPage(hwnd);
+    case ID_INTROOK:
+      return OnIntroOK(hwnd);
+  }
+  return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
+}
+
+// Shortcut characters of the main screen.
+static void OnChar(HWND hwnd, WPARAM ch) {
+  if (ScreenState == SCREEN_MAIN) {
+    switch (ch) {
+      case 'C':
+      case 'c':
+        PressButton(3, ID_CLEAR);
+        break;
+      case 'I':
+      case 'i':
+        PressButton(4, ID_INFO);
+        break;
+      case 'P':
+      case 'p':
+        PressButton(2, ID_PRINT);
+        break;
+      case 'Q':
+      case 'q':
+        PressButton(1, ID_QUIT);
+        break;
+    }
+  }
+  SetFocus(hwnd);
+}
+
+static void OnKeyDown(WPARAM vk) {
+  bool bMain = ScreenState == SCREEN_MAIN;
+  switch (vk) {
+    case VK_RETURN:
+    case VK_SPACE:
+      if (!bMain) PressButton(0, ID_INTROOK);
+      break;
+    case VK_PRIOR:
+    case VK_UP:
+      if (bMain) PressButton(5, ID_PAGEUP);
+      break;
+    case VK_NEXT:
+    case VK_DOWN:
+      if (bMain) PressButton(6, ID_PAGEDOWN);
+      break;
+  }
+}
+
+static void OnMouseMove(HWND hwnd, LPARAM lParam) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  if (ScreenState != SCREEN_MAIN) return;
+  unsigned x = LOWORD(lParam);
+  unsigned y = HIWORD(lParam);
+  bool bInPage = x >= CURSOR_AREA_LEFT && x < CURSOR_AREA_RIGHT && y >= CURSOR_AREA_TOP &&
+                 y < CURSOR_AREA_BOTTOM;
+  hcurCurrent = bInPage ? hcurEdit : hcurArrow;
+  SetCursor(hcurCurrent);
+}
+
+static LRESULT OnDrawItem(const DRAWITEMSTRUCT *drawItem) {
+  int id = static_cast<int>(drawItem->CtlID);
+  if (id == ID_INTROOK) return DrawButtonBitmap(drawItem, "OKButtonDown", "OKButtonUp");
+  if (id >= ID_FAMILY_FIRST && id <= ID_SHADE_LAST) {
+    DrawSwatchButton(drawItem);
+    return 1;
+  }
+  if (id <= ID_PAGEDOWN) return DrawCommandButton(drawItem);
+  return 1;
+}
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(hwnd);
+    case WM_DESTROY:
+      return Shutdown(hwndMain);
+    case WM_SETFOCUS:
+      SetCursor(hcurCurrent);
+      return 0;
+    case WM_KILLFOCUS:
+      return 0;
+    case WM_PAINT:
+      return OnPaint(hwnd);
+    case WM_CLOSE:
+      // The ending screen comes with the dialogs.
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_ACTIVATEAPP:
+      WriteLogLine("WM_ACTIVATEAPP HWnd %i", static_cast<int>(reinterpret_cast<INT_PTR>(hwnd)));
+      // MidiManager.ActivateApp(wParam, hwnd) comes with the music.
+      return 0;
+    case WM_SETCURSOR:
+      SetCursor(hcurCurrent);
+      SetFocus(hwnd);
+      return 0;
+    case WM_DRAWITEM:
+      return OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_TIMER:
+      return 0;
+    case WM_CREATEMAINBUTTONS:
+      CreateMainButtons(hwnd);
+      return 0;
+    case WM_CREATEINTROBUTTON:
+      CreateIntroButton(hwnd);
+      return 0;
+  }
+
+  // The input gate: while a dialog or a print job is up these do nothing at all.
+  switch (message) {
+    case WM_CHAR:
+      if (bDialogUp) return 0;
+      OnChar(hwnd, wParam);
+      return 0;
+    case WM_COMMAND:
+      if (bDialogUp) return 0;
+      return OnCommand(hwnd, wParam, lParam);
+    case WM_MOUSEMOVE:
+      if (bDialogUp) return 0;
+      OnMouseMove(hwnd, lParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (bDialogUp) return 0;
+      return OnPageClick(hwnd, lParam);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,128 @@
+#include "app/screens.h"
+
+#include "app/buttons.h"
+#include "app/drawbrdr.h"
+#include "app/globals.h"
+#include "app/ids.h"
+#include "app/offscreen.h"
+#include "page/animation_lock.h"
+#include "page/page_file.h"
+#include "page/page_list.h"
+
+int OnPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  if (ScreenState == SCREEN_MAIN) PaintMainScreen(hdc);
+  if (ScreenState == SCREEN_START) {
+    ScreenState = SCREEN_INTRO;
+    PostMessageA(hwndMain, WM_CREATEINTROBUTTON, 0, 0);
+  }
+  if (ScreenState != SCREEN_MAIN) PaintIntroScreen(hdc);
+  EndPaint(hwnd, &ps);
+
+  if (ScreenState == SCREEN_SWITCHING) {
+    ScreenState = SCREEN_MAIN;
+    // The buttons come first; making them invalidates the window for the first main paint.
+    PostMessageA(hwndMain, WM_CREATEMAINBUTTONS, 0, 0);
+    LoadFirstPage();  // shows its message and shuts down when no page loads
+  }
+  return 0;
+}
+
+// Drops the keyboard and mouse messages queued for the main window (not its buttons').
+static void DiscardQueuedInput() {
+  MSG msg;
+  while (PeekMessageA(&msg, hwndMain, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  while (PeekMessageA(&msg, hwndMain, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+}
+
+void PaintMainScreen(HDC hdc) {
+  DestroyIntroButton();
+  EnableWindow(hwndMain, FALSE);
+  {
+    OFFSCREEN_BITMAP offscreen(hdc, 800, 600);
+    DrawBorder(offscreen.hdcMem);
+    DrawPage(offscreen.hdcMem);
+    DrawPageTitle(offscreen.hdcMem);
+    offscreen.BlitTo(hdc, 0, 0);
+    // A fill or a wipe that let this paint through keeps its input shut out until it ends.
+    if (!bAnimating) {
+      EnableWindow(hwndMain, TRUE);
+      DiscardQueuedInput();
+      SetFocus(hwndMain);
+    }
+  }
+}
+
+void PaintIntroScreen(HDC hdc) {
+  OFFSCREEN_BITMAP offscreen(hdc, 800, 600);
+  HDC hdcTile = CreateCompatibleDC(offscreen.hdcMem);
+
+  HGDIOBJ hOld = SelectObject(hdcTile, hbmDotPattern);
+  for (int y = 0; y < 600; y += INTRO_TILE) {
+    for (int x = 0; x < 800; x += INTRO_TILE) {
+      BitBlt(offscreen.hdcMem, x, y, INTRO_TILE, INTRO_TILE, hdcTile, 0, 0, SRCCOPY);
+    }
+  }
+
+  // The panel's shadow, 8 pixels right of and below it.
+  SelectObject(hdcTile, hbmDotShadow);
+  const int xShadow = INTRO_PANEL_X + INTRO_PANEL_SIZE;  // 576
+  const int yShadow = INTRO_PANEL_Y + INTRO_PANEL_SIZE;  // 480
+  for (int y = INTRO_PANEL_Y + INTRO_TILE; y <= yShadow; y += INTRO_TILE) {
+    BitBlt(offscreen.hdcMem, xShadow, y, INTRO_TILE, INTRO_TILE, hdcTile, 0, 0, SRCCOPY);
+  }
+  for (int x = INTRO_PANEL_X + INTRO_TILE; x < xShadow; x += INTRO_TILE) {
+    BitBlt(offscreen.hdcMem, x, yShadow, INTRO_TILE, INTRO_TILE, hdcTile, 0, 0, SRCCOPY);
+  }
+  SelectObject(hdcTile, hOld);
+
+  DrawNamedBitmap(offscreen.hdcMem, "IntroBackGrd", INTRO_PANEL_X, INTRO_PANEL_Y);
+  DrawIntroText(offscreen.hdcMem, INTRO_PANEL_X, INTRO_PANEL_Y);
+  offscreen.BlitTo(hdc, 0, 0);
+  DeleteDC(hdcTile);
+}
+
+// Copies `hbm` at its own size to (x, y) of hdc through hdcMem.
+static void BlitWholeBitmap(HDC hdc, HDC hdcMem, HBITMAP hbm, int x, int y) {
+  BITMAP bm;
+  if (!hbm || !GetObjectA(hbm, sizeof bm, &bm)) return;
+  HGDIOBJ hOld = SelectObject(hdcMem, hbm);
+  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, hdcMem, 0, 0, SRCCOPY);
+  SelectObject(hdcMem, hOld);
+}
+
+int DrawIntroText(HDC hdc, int x, int y) {
+  HDC hdcMem = CreateCompatibleDC(hdc);
+  HBITMAP hbmArt = LoadBitmapA(hInst, "IntroScr");
+  HBITMAP hbmNotice = LoadBitmapA(hInst, "CopyRight");
+  BlitWholeBitmap(hdc, hdcMem, hbmArt, x + 14, y + 14);
+  BlitWholeBitmap(hdc, hdcMem, hbmNotice, x + 19, y + 234);
+  DeleteDC(hdcMem);
+  if (hbmArt) DeleteObject(hbmArt);
+  if (hbmNotice) DeleteObject(hbmNotice);
+  return 1;
+}
+
+// Loads the bitmap resource `name` and draws it at its own size at (x, y) of hdc.
+static void DrawResourceBitmap(HDC hdc, LPCSTR name, int x, int y) {
+  HBITMAP hbm = LoadBitmapA(hInst, name);
+  if (!hbm) return;
+  HDC hdcMem = CreateCompatibleDC(hdc);
+  BlitWholeBitmap(hdc, hdcMem, hbm, x, y);
+  DeleteDC(hdcMem);
+  DeleteObject(hbm);
+}
+
+int DrawNamedBitmap(HDC hdc, LPCSTR name, int x, int y) {
+  DrawResourceBitmap(hdc, name, x, y);
+  return 1;
+}
+
+int DrawButtonBitmap(const DRAWITEMSTRUCT *drawItem, LPCSTR pressedName, LPCSTR releasedName) {
+  bool bPressed = (drawItem->itemState & ODS_SELECTED) != 0;
+  DrawResourceBitmap(drawItem->hDC, bPressed ? pressedName : releasedName, 0, 0);
+  return 0;
+}
