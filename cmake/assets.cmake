@@ -9,6 +9,8 @@ set(TB_ASSET_TOOLS
   mkswatches:swatches  # family buttons and colour swatches
   mksounds:sounds      # the 38 sound clips
 )
+# Inputs a tool reads from outside its resources/ folder.
+set(TB_ASSET_EXTRA_mkswatches src/page/colours.cpp)  # the swatches show the paint colours
 set(TB_ASSET_STAMPS)
 foreach(entry ${TB_ASSET_TOOLS})
   string(REPLACE ":" ";" parts ${entry})
@@ -16,6 +18,9 @@ foreach(entry ${TB_ASSET_TOOLS})
   list(GET parts 1 dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/tools/${tool}.py)
     file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/${dir}/* ${CMAKE_SOURCE_DIR}/tools/lib/*.py)
+    foreach(extra ${TB_ASSET_EXTRA_${tool}})
+      list(APPEND inputs ${CMAKE_SOURCE_DIR}/${extra})
+    endforeach()
     add_custom_command(
       OUTPUT ${TB_GEN}/${tool}.stamp
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${CMAKE_SOURCE_DIR} ${TB_GEN}
