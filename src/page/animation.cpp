@@ -7,6 +7,7 @@
 #include "sound/sound_effects.h"
 
 int bAnimating;
+int nFramesDrawn;
 
 // Requests that arrived while an animation ran and must not run inside it: closing the main
 // window frees the page the animation is working on.
@@ -74,6 +75,7 @@ void DrawAnimationFrame() {
   HDC hdc = GetDC(hwndMain);
   DrawPage(hdc);
   ReleaseDC(hwndMain, hdc);
+  nFramesDrawn++;
 }
 
 static bool IsInput(UINT message) {

@@ -3,6 +3,9 @@
 #pragma once
 #include "winapi.h"
 
+// Frames drawn by the running (or the last) fill or wipe, for the debug log.
+extern int nFramesDrawn;
+
 // Wait cursor, main window disabled, bAnimating set.
 void BeginAnimation();
 // Main window enabled again; keyboard and mouse input queued for it meanwhile is discarded.

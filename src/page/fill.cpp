@@ -1,6 +1,7 @@
 #include "page/fill.h"
 
 #include "app/globals.h"
+#include "app/diagnostics.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"
@@ -33,6 +34,7 @@ int OnPageClick(HWND hwnd, LPARAM lParam) {
 
 void FloodFill(int x, int y, int colour) {
   PlaySoundEffect(DrawFromSoundBag(FILL_START_FIRST, FILL_START_LAST));
+  nFramesDrawn = 0;
   bLoopSound = 0;
   dwFrameTick = dwTick = GetTickCount();
   dwLoopSoundDue = dwTick + LOOP_SOUND_DELAY_MS;
@@ -74,4 +76,5 @@ void FloodFill(int x, int y, int colour) {
   }
   DrawAnimationFrame();
   if (bLoopSound) StopSoundEffect();
+  WriteLogLine("Fill ended after %i frames", nFramesDrawn);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/diagnostics.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"
@@ -38,6 +39,7 @@ void ClearWipe() {
   bLoopSound = 0;
   memset(lpDibClear, WIPE_UNVISITED, static_cast<size_t>(w) * h);
   PlaySoundEffect(WIPE_START_SOUND);
+  nFramesDrawn = 0;
   dwFrameTick = dwTick = GetTickCount();
   dwLoopSoundDue = dwTick + LOOP_SOUND_DELAY_MS;
   int fx = cx, fy = cy;
@@ -76,4 +78,5 @@ void ClearWipe() {
   }
   DrawAnimationFrame();
   if (bLoopSound) StopSoundEffect();
+  WriteLogLine("Wipe ended after %i frames", nFramesDrawn);
 }
