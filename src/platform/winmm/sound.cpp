@@ -1,0 +1,124 @@
+// PlaySoundA and MessageBeep. Sound effects have one voice: every play replaces the sound
+// playing, and calls return at once while the audio thread plays. Message beeps have a voice
+// of their own, so a beep never cuts an effect. Without an audio output everything is silent;
+// under the headless backend no output is opened and the calls are recorded instead.
+#include <SDL.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "backend/audio_sdl.h"
+#include "backend/backend.h"
+#include "core/contracts.h"
+#include "core/resource_table.h"
+#include "winapi.h"
+#include "winmm/beep_sounds.h"
+#include "winmm/sound_events.h"
+#include "winmm/sound_mixer.h"
+#include "winmm/wave_image.h"
+
+namespace tbw::sound {
+
+namespace {
+
+void RenderMixer(void *user, float *out, int frames, int channels) {
+  Mixer *mixer = *static_cast<Mixer *const *>(user);
+  if (mixer) {
+    mixer->Render(out, frames, channels);
+  } else {
+    std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
+  }
+}
+
+// The mixer of the audio output, opened at the first call; null when there is no output.
+// It lives until the process ends (the audio thread may run until then).
+Mixer *Output() {
+  static std::once_flag once;
+  static Mixer *mixer = nullptr;
+  std::call_once(once, [] {
+    if (IsHeadless()) return;
+    // The output stays paused until the mixer, which needs its rate, is in place.
+    int rate = backend::OpenAudioOutput("Sound effects", RenderMixer, &mixer);
+    if (rate <= 0) return;
+    mixer = new Mixer(rate);
+    backend::StartAudioOutput();
+  });
+  return mixer;
+}
+
+// How far PlaySound may read an image: to the end of the embedded resource holding it, or
+// as far as its own header says when it lies elsewhere.
+size_t ImageLimit(const void *image) {
+  auto p = reinterpret_cast<uintptr_t>(image);
+  for (unsigned i = 0; i < kEmbeddedResourceCount; i++) {
+    auto begin = reinterpret_cast<uintptr_t>(kEmbeddedResources[i].data);
+    if (p >= begin && p < begin + kEmbeddedResources[i].size)
+      return begin + kEmbeddedResources[i].size - p;
+  }
+  return kMaxWaveImage;
+}
+
+void StopEffect() {
+  if (IsHeadless()) {
+    Record({ClockPeek(), EventKind::Stop, nullptr, 0, 0});
+  } else if (Mixer *m = Output()) {
+    m->StopEffect();
+  }
+}
+
+bool EffectPlaying() {
+  if (IsHeadless()) return RecordedEffectAt(ClockPeek()) != nullptr;
+  Mixer *m = Output();
+  return m && m->EffectPlaying();
+}
+
+}  // namespace
+}  // namespace tbw::sound
+
+using namespace tbw::sound;
+
+BOOL WINAPI PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
+  (void)hmod;  // only images in memory are played; names need no module
+  if (!pszSound) {
+    StopEffect();
+    return TRUE;
+  }
+  if (!(fdwSound & SND_MEMORY)) return FALSE;  // sound names and files are not provided
+  const bool loop = (fdwSound & SND_LOOP) != 0;
+  if (loop && !(fdwSound & SND_ASYNC)) return FALSE;  // a loop never ends: it must be async
+  if ((fdwSound & SND_NOSTOP) && EffectPlaying()) return FALSE;
+
+  WaveFormat wave;
+  if (!ParseWaveImage(pszSound, ImageLimit(pszSound), &wave)) {
+    StopEffect();  // like any play, a refused one ends the sound that was playing
+    return FALSE;
+  }
+  const uint32_t durationMs =
+      static_cast<uint32_t>(static_cast<uint64_t>(wave.frames) * 1000 / wave.samplesPerSec);
+  if (tbw::IsHeadless()) {
+    Record({tbw::ClockPeek(), loop ? EventKind::Loop : EventKind::Play, pszSound, durationMs, 0});
+    return TRUE;
+  }
+  Mixer *mixer = Output();
+  if (!mixer) return TRUE;  // no audio output: silence
+  auto clip = std::make_shared<Clip>();
+  clip->rate = wave.samplesPerSec;
+  clip->samples = DecodeMono(wave);
+  mixer->PlayEffect(std::move(clip), loop);
+  if (!(fdwSound & SND_ASYNC)) {
+    // Synchronous: wait for the end (bounded by the clip's length and a little more).
+    uint32_t until = tbw::backend::RealMs() + durationMs + 500;
+    while (mixer->EffectPlaying() && static_cast<int32_t>(until - tbw::backend::RealMs()) > 0)
+      SDL_Delay(5);
+  }
+  return TRUE;
+}
+
+BOOL WINAPI MessageBeep(UINT uType) {
+  if (tbw::IsHeadless()) {
+    Record({tbw::ClockPeek(), EventKind::Beep, nullptr, 0, uType});
+    return TRUE;
+  }
+  if (Mixer *mixer = Output()) mixer->PlayBeep(BeepClip(uType));
+  return TRUE;
+}
