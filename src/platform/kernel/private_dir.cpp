@@ -1,0 +1,156 @@
+#include "kernel/private_dir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace tbw {
+namespace {
+
+bool IsHeadlessRun() {
+  const char *v = std::getenv("TB_HEADLESS");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+std::string SafeSession(const char *s) {
+  std::string out;
+  for (const char *p = s; *p && out.size() < 32; ++p)
+    if ((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+        *p == '-' || *p == '_')
+      out += *p;
+  return out;
+}
+
+// The process that started a headless session removes its folder when it ends.
+std::string gOwnedSession;
+int gOwnedSessionParent = -1;
+pid_t gOwnerPid = 0;
+
+void RemoveOwnedSession() {
+  if (gOwnerPid != getpid() || gOwnedSessionParent < 0) return;
+  const int fd = openat(gOwnedSessionParent, gOwnedSession.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (DIR *d = fdopendir(fd)) {
+      while (dirent *e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+          unlinkat(dirfd(d), e->d_name, 0);
+      closedir(d);
+    } else {
+      close(fd);
+    }
+  }
+  unlinkat(gOwnedSessionParent, gOwnedSession.c_str(), AT_REMOVEDIR);
+}
+
+PrivateFolder *Discover() {
+  std::string base;
+  int fd = -1;
+  if (const char *xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && xdg[0] == '/') {
+    // The runtime folder itself must be private before we put anything in it.
+    const int runtime = OpenPrivateFolder(xdg, false);
+    if (runtime >= 0) {
+      close(runtime);
+      base = std::string(xdg) + "/tintabel3";
+      fd = OpenPrivateFolder(base, true);
+    }
+  }
+  if (fd < 0) {
+    base = "/tmp/tintabel3-" + std::to_string(getuid());
+    fd = OpenPrivateFolder(base, true);
+  }
+  if (fd < 0) {
+    std::fprintf(stderr, "tintabel3: no private folder for shared objects (%s)\n", base.c_str());
+    return nullptr;
+  }
+
+  std::string session;
+  if (const char *s = std::getenv("TB_SESSION"); s != nullptr && s[0] != '\0') {
+    session = SafeSession(s);
+  } else if (IsHeadlessRun()) {
+    session = std::to_string(getpid());
+    setenv("TB_SESSION", session.c_str(), 1);
+    gOwnedSession = "session-" + session;
+  }
+  if (!session.empty()) {
+    const std::string sub = base + "/session-" + session;
+    const int subFd = OpenPrivateFolder(sub, true);
+    if (subFd < 0) {
+      close(fd);
+      return nullptr;
+    }
+    if (!gOwnedSession.empty()) {
+      gOwnedSessionParent = fd;  // kept open for the removal at exit
+      gOwnerPid = getpid();
+      std::atexit(RemoveOwnedSession);
+    } else {
+      close(fd);
+    }
+    fd = subFd;
+    base = sub;
+  }
+  return new PrivateFolder{fd, base};
+}
+
+}  // namespace
+
+int OpenPrivateFolder(const std::string &path, bool create) {
+  if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+  // O_NOFOLLOW refuses a symlink in place of the folder itself.
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+    close(fd);
+    return -1;
+  }
+  if ((st.st_mode & 077) != 0) {
+    // Ours but open to others: one we made (under another umask) is closed up again; a
+    // runtime folder that others can enter is not used.
+    if (!create || fchmod(fd, 0700) != 0) {
+      close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+std::string FileNameFor(const std::string &name) {
+  std::string out;
+  for (unsigned char c : name) {
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+        c == '_' || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  if (out.size() > 160) {
+    // Too long for one file name: a prefix and a hash of the whole name.
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "~%016llx", static_cast<unsigned long long>(h));
+    out = out.substr(0, 120) + buf;
+  }
+  return out;
+}
+
+const PrivateFolder *PrivateDirectory() {
+  static std::once_flag once;
+  static PrivateFolder *folder = nullptr;
+  std::call_once(once, [] { folder = Discover(); });
+  return folder;
+}
+
+}  // namespace tbw

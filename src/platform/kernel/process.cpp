@@ -1,0 +1,45 @@
+// The process: its id, module handle, current directory and debug output.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/errors.h"
+#include "tbw/kernel.h"
+
+// The program is one module; its handle is the classic image base, never null.
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+  if (lpModuleName == nullptr) return reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x400000));
+  SetLastError(126);  // ERROR_MOD_NOT_FOUND: we load no other modules
+  return nullptr;
+}
+
+DWORD WINAPI GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
+
+// Returns the length without the terminator when it fits, else the size the buffer needs.
+DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
+  std::string cwd(256, '\0');
+  while (getcwd(cwd.data(), cwd.size()) == nullptr) {
+    if (errno != ERANGE) {
+      tbw::SetLastErrorFromErrno(errno);
+      return 0;
+    }
+    cwd.resize(cwd.size() * 2);
+  }
+  cwd.resize(std::strlen(cwd.c_str()));
+  if (lpBuffer == nullptr || nBufferLength <= cwd.size()) return static_cast<DWORD>(cwd.size() + 1);
+  std::memcpy(lpBuffer, cwd.c_str(), cwd.size() + 1);
+  return static_cast<DWORD>(cwd.size());
+}
+
+// There is no debugger to receive the text; TB_DEBUG_OUTPUT=1 shows it on stderr instead.
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
+  static const bool enabled = [] {
+    const char *v = std::getenv("TB_DEBUG_OUTPUT");
+    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+  }();
+  if (enabled && lpOutputString != nullptr) std::fputs(lpOutputString, stderr);
+}
