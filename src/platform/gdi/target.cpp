@@ -1,0 +1,90 @@
+#include "gdi/target.h"
+
+#include <algorithm>
+
+#include "core/contracts.h"
+
+namespace tbw::gdi {
+
+IRect Intersect(const IRect &a, const IRect &b) {
+  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+  if (r.Empty()) return IRect{};
+  return r;
+}
+
+IRect Union(const IRect &a, const IRect &b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return IRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
+Target::Target(HDC hdc) {
+  dc_ = GetDc(hdc);
+  if (!dc_) return;
+  switch (dc_->kind) {
+    case DcKind::kMemory: {
+      Bitmap *bm = GetBitmap(dc_->bitmap);
+      if (!bm || bm->surface.pixels.empty()) return;
+      surface_ = &bm->surface;
+      mono_ = bm->bitsPixel == 1;
+      clip_.push_back(IRect{0, 0, bm->surface.width, bm->surface.height});
+      break;
+    }
+    case DcKind::kWindow: {
+      WindowTarget wt;
+      if (!ResolveWindowTarget(dc_->hwnd, dc_->paintDc, &wt) || !wt.surface) return;
+      surface_ = wt.surface;
+      ox_ = wt.originX;
+      oy_ = wt.originY;
+      screen_ = true;
+      IRect bounds{0, 0, surface_->width, surface_->height};
+      for (const IRect &c : wt.clip) {
+        IRect r = Intersect(c, bounds);
+        if (!r.Empty()) clip_.push_back(r);
+      }
+      break;
+    }
+    case DcKind::kPrinter: {
+      PrinterPage *p = dc_->printer.get();
+      if (!p || p->surface.pixels.empty()) return;
+      surface_ = &p->surface;
+      clip_.push_back(IRect{0, 0, p->surface.width, p->surface.height});
+      break;
+    }
+  }
+}
+
+Target::~Target() {
+  if (screen_ && !touched_.Empty()) NoteScreenDrawn(touched_);
+}
+
+void Target::Touch(const IRect &r) {
+  if (!screen_) return;
+  for (const IRect &c : clip_) touched_ = Union(touched_, Intersect(r, c));
+}
+
+uint32_t Target::Store(uint32_t rgb) const { return mono_ ? MonoOf(rgb) : (rgb & 0xFFFFFF); }
+
+void Target::FillSurfaceRect(const IRect &r, uint32_t rgb) {
+  uint32_t v = Store(rgb);
+  for (const IRect &c : clip_) {
+    IRect a = Intersect(r, c);
+    if (a.Empty()) continue;
+    for (int y = a.top; y < a.bottom; ++y)
+      std::fill(surface_->Row(y) + a.left, surface_->Row(y) + a.right, v);
+  }
+  Touch(r);
+}
+
+void Target::FillSpan(int y, int x0, int x1, uint32_t rgb) {
+  if (x1 <= x0) return;
+  FillSurfaceRect(IRect{x0 + ox_, y + oy_, x1 + ox_, y + oy_ + 1}, rgb);
+}
+
+void Target::PutPixel(int x, int y, uint32_t rgb) {
+  FillSurfaceRect(IRect{x + ox_, y + oy_, x + ox_ + 1, y + oy_ + 1}, rgb);
+}
+
+}  // namespace tbw::gdi
