@@ -3,10 +3,16 @@
 #include <cstdio>
 
 #include "app/diagnostics.h"
-#include "app/startup.h"
 #include "app/single_instance.h"
+#include "app/startup.h"
+#include "sound/random.h"
 
+// Constructed in this order before WinMain runs. The dialog font sets come between the sound
+// bag and the lock, the music manager and the player's device id between the lock and the
+// random generator, whose seed is the clock at the moment it is made.
+std::vector<int> SoundBag(SOUND_BAG_SLOTS, 0);
 SINGLE_INSTANCE SingleInstance;
+RANDOM_GENERATOR RandomGenerator;
 
 // The mutex that marks a running copy: the class name, "S", "-" and a fixed GUID.
 static const char szMutexGuid[] = "a8c6a294-e33f-4a50-9039-73e9c3388f5d";
