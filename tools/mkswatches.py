@@ -35,6 +35,8 @@ TILE_TOP = (255, 249, 234)
 TILE_BOTTOM = (244, 228, 198)
 TILE_RIM = (222, 196, 156)
 TILE_EDGE = (168, 124, 82)
+WELL_TOP = (222, 194, 150)  # a pressed-in well: darker, lit from below
+WELL_BOTTOM = (240, 222, 188)
 RING = (255, 255, 255)
 RING_EDGE = (196, 178, 152)
 
@@ -135,7 +137,7 @@ def _tile(sunken):
     mask = Image.new("L", size, 0)
     ImageDraw.Draw(mask).rounded_rectangle(inner, radius=8 * SS, fill=255)
     if sunken:
-        well = vertical_gradient(size, shade(TILE_BOTTOM, 0.95), shade(TILE_TOP, 0.97))
+        well = vertical_gradient(size, WELL_TOP, WELL_BOTTOM)
     else:
         well = vertical_gradient(size, TILE_TOP, TILE_BOTTOM)
     img.paste(well, (0, 0), mask)
@@ -156,7 +158,7 @@ def _tile(sunken):
         sh = Image.new("L", size, 0)
         ImageDraw.Draw(sh).rounded_rectangle(inner, radius=8 * SS, outline=255, width=3 * SS)
         sh = sh.filter(ImageFilter.GaussianBlur(1.5 * SS))
-        sh = Image.composite(sh, Image.new("L", size, 0), hi).point(lambda v: int(v * 0.35))
+        sh = Image.composite(sh, Image.new("L", size, 0), hi).point(lambda v: int(v * 0.5))
         sh = Image.composite(sh, Image.new("L", size, 0), mask)
         layer = Image.new("RGBA", size, (90, 60, 30, 0))
         layer.putalpha(sh)

@@ -1,7 +1,7 @@
 #include "page/fill.h"
 
-#include "app/globals.h"
 #include "app/diagnostics.h"
+#include "app/globals.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"
@@ -32,6 +32,27 @@ int OnPageClick(HWND hwnd, LPARAM lParam) {
   return 0;
 }
 
+void SpreadFromHead(PointQueue &queue, int colour) {
+  const int w = PageWidth();
+  const int h = PageHeight();
+  const BYTE paint = static_cast<BYTE>(colour);
+  const int cx = queue.pHead->x;
+  const int cy = queue.pHead->y;
+  BYTE *const centre = lpDib + (h - 1 - cy) * w + cx;
+  // Painted when queued, so no point is queued twice. Rows are bottom-up: up is +w.
+  auto visit = [&](BYTE *pixel, int px, int py) {
+    if (*pixel != LINE_INDEX && *pixel != paint) {
+      queue.Push(px, py);
+      *pixel = paint;
+    }
+  };
+  if (cy - 1 >= 0) visit(centre + w, cx, cy - 1);
+  if (cy + 1 < h) visit(centre - w, cx, cy + 1);
+  if (cx - 1 >= 0) visit(centre - 1, cx - 1, cy);
+  if (cx + 1 < w) visit(centre + 1, cx + 1, cy);
+  queue.PopFront();
+}
+
 void FloodFill(int x, int y, int colour) {
   PlaySoundEffect(DrawFromSoundBag(FILL_START_FIRST, FILL_START_LAST));
   nFramesDrawn = 0;
@@ -39,32 +60,11 @@ void FloodFill(int x, int y, int colour) {
   dwFrameTick = dwTick = GetTickCount();
   dwLoopSoundDue = dwTick + LOOP_SOUND_DELAY_MS;
 
-  const int w = PageWidth();
-  const int h = PageHeight();
-  const BYTE paint = static_cast<BYTE>(colour);
-  // Index of page point (x, y); the row above lies w bytes further on (rows are bottom-up).
-  auto at = [&](int px, int py) { return lpDib + (h - 1 - py) * w + px; };
-  auto visit = [&](PointQueue &queue, int px, int py) {
-    BYTE *pixel = at(px, py);
-    if (*pixel != LINE_INDEX && *pixel != paint) {
-      // Painted when queued, so no point is queued twice.
-      queue.Push(px, py);
-      *pixel = paint;
-    }
-  };
-
   PointQueue queue(x, y);
-  *at(x, y) = paint;
+  *PagePixel(x, y) = static_cast<BYTE>(colour);
   int nPoints = 0;
   while (!queue.IsEmpty()) {
-    const int cx = queue.pHead->x;
-    const int cy = queue.pHead->y;
-    if (cy - 1 >= 0) visit(queue, cx, cy - 1);
-    if (cy + 1 < h) visit(queue, cx, cy + 1);
-    if (cx - 1 >= 0) visit(queue, cx - 1, cy);
-    if (cx + 1 < w) visit(queue, cx + 1, cy);
-    queue.PopFront();
-
+    SpreadFromHead(queue, colour);
     dwTick = GetTickCount();
     if (++nPoints > FILL_FRAME_POINTS) {
       nPoints = 0;

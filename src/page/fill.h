@@ -14,5 +14,10 @@ extern int bLoopSound;        // the running animation has started its loop soun
 // WM_LBUTTONDOWN on the main window: fills the region under the click with nColour.
 // Returns 0.
 int OnPageClick(HWND hwnd, LPARAM lParam);
+class PointQueue;
+// The fill's work for one point: queues and paints (with colour) every neighbour of the
+// head point that is neither a line nor colour already, up, down, left, right; then pops it.
+void SpreadFromHead(PointQueue &queue, int colour);
+
 // Fills the four-neighbour region of page point (x, y) with colour, animated.
 void FloodFill(int x, int y, int colour);
