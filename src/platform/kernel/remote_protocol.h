@@ -1,0 +1,39 @@
+// The records of the window command service (see remote_window.cpp).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/contracts.h"
+
+namespace tbw {
+
+constexpr uint32_t kRemoteMagic = 0x57524254;  // "TBRW"
+constexpr uint32_t kRemoteVersion = 1;
+
+struct RemoteRequest {
+  uint32_t magic = kRemoteMagic;
+  uint32_t version = kRemoteVersion;
+  uint64_t hwnd = 0;
+  int32_t command = 0;
+  uint32_t id = 0;
+  int64_t arg = 0;
+};
+static_assert(sizeof(RemoteRequest) == 32);
+
+struct RemoteReply {
+  uint32_t magic = kRemoteMagic;
+  uint32_t id = 0;
+  int64_t result = 0;
+};
+static_assert(sizeof(RemoteReply) == 16);
+
+// A request this process may act on: our record, a known command, a window of ours.
+inline bool ValidRemoteRequest(const RemoteRequest &r, uint32_t ourPid) {
+  return r.magic == kRemoteMagic && r.version == kRemoteVersion && r.command >= kRemoteIsIconic &&
+         r.command <= kRemoteEnable && static_cast<uint32_t>(r.hwnd >> 32) == ourPid &&
+         static_cast<uint32_t>(r.hwnd) != 0;
+}
+
+inline std::string RemoteSocketName(uint32_t pid) { return "w" + std::to_string(pid) + ".sock"; }
+
+}  // namespace tbw
