@@ -1,0 +1,41 @@
+# The 32-bit Windows program: the application code on the real Windows API, and the same
+# resource script compiled by windres. The assets come from the same tools as on Linux.
+add_compile_options(-Wall -Wextra)
+
+# The script names files below the gen folder; rcembed writes a copy with absolute names that
+# leaves out what is not there yet, so windres finds whatever exists.
+set(TB_WINDOWS_RC ${TB_GEN}/tintabel3_windows.rc)
+add_custom_command(
+  OUTPUT ${TB_WINDOWS_RC}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/rcembed.py --windres
+          ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_GEN} ${TB_WINDOWS_RC}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/rcembed.py ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_ASSET_STAMPS}
+  COMMENT "Listing the resources for windres"
+  VERBATIM)
+set(TB_WINDOWS_RES ${CMAKE_BINARY_DIR}/tintabel3_res.o)
+add_custom_command(
+  OUTPUT ${TB_WINDOWS_RES}
+  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff -I ${TB_GEN}
+          -i ${TB_WINDOWS_RC} -o ${TB_WINDOWS_RES}
+  DEPENDS ${TB_WINDOWS_RC} ${TB_ASSET_STAMPS}
+  COMMENT "Compiling the resources"
+  VERBATIM)
+
+add_executable(tintabel3 WIN32 ${TB_GAME_SOURCES} ${TB_WINDOWS_RES})
+add_dependencies(tintabel3 tb_assets)
+target_include_directories(tintabel3 PRIVATE src src/platform/include)
+# The application's code is written without the SDK's min and max macros.
+target_compile_definitions(tintabel3 PRIVATE NOMINMAX)
+# Runs on its own: no MinGW runtime DLLs beside it.
+target_link_options(tintabel3 PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_libraries(tintabel3 PRIVATE ddraw winmm comdlg32 gdi32 user32)
+set_target_properties(tintabel3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The single-instance handle must sit in a section that every process of the file shares.
+if(TB_MINGW_OBJDUMP)
+  add_custom_command(
+    TARGET tintabel3 POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TB_MINGW_OBJDUMP} -DEXE=$<TARGET_FILE:tintabel3>
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_shared_section.cmake
+    VERBATIM)
+endif()
