@@ -65,6 +65,16 @@ void Target::Touch(const IRect &r) {
   for (const IRect &c : clip_) touched_ = Union(touched_, Intersect(r, c));
 }
 
+void Target::Restrict(const IRect &r) {
+  IRect s{r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_};
+  std::vector<IRect> kept;
+  for (const IRect &c : clip_) {
+    IRect a = Intersect(c, s);
+    if (!a.Empty()) kept.push_back(a);
+  }
+  clip_.swap(kept);
+}
+
 uint32_t Target::Store(uint32_t rgb) const { return mono_ ? MonoOf(rgb) : (rgb & 0xFFFFFF); }
 
 void Target::FillSurfaceRect(const IRect &r, uint32_t rgb) {

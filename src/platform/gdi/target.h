@@ -27,6 +27,9 @@ class Target {
   bool mono() const { return mono_; }
   const std::vector<IRect> &clip() const { return clip_; }
 
+  // Narrows drawing to logical rectangle r as well.
+  void Restrict(const IRect &r);
+
   // Marks surface area `r` as drawn (it is clipped to the clip rectangles for reporting).
   void Touch(const IRect &r);
 
