@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gdi/objects.h"
+#include "gdi/target.h"
 #include "winapi.h"
 
 namespace gdit {
@@ -32,7 +34,11 @@ struct MemDc {
     FillRect(dc, &r, br);
     DeleteObject(br);
   }
-  COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+  // Reads the bitmap directly: the tests look at many pixels. GetPixel has its own tests.
+  COLORREF At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return CLR_INVALID;
+    return tbw::gdi::ToColorref(tbw::gdi::GetBitmap(bm)->surface.Row(y)[x]);
+  }
   // Every pixel as a string of one character per pixel, rows separated by '|', using `key`
   // to name colours ('?' for any other).
   std::string Map(const std::vector<std::pair<char, COLORREF>> &key) const {

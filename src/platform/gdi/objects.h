@@ -52,15 +52,27 @@ struct FontObject {
 
 enum class DcKind { kMemory, kWindow, kPrinter };
 
-// A page surface for printing: drawn like a bitmap, at the printer's resolution.
+struct PrinterPage;
+
+// Where a print job's pages go (the printing back end provides it with the printer DC).
+class PrintSink {
+ public:
+  virtual ~PrintSink() = default;
+  virtual bool StartDoc(const std::string &docName) = 0;
+  virtual bool Page(const Surface &page, const PrinterPage &info) = 0;
+  virtual bool EndDoc() = 0;
+  virtual void Abort() = 0;
+};
+
+// A printer DC's device: drawn like a bitmap, a page at a time at the printer's resolution.
 struct PrinterPage {
   int width = 0, height = 0;  // printable area in device pixels
   int dpiX = 300, dpiY = 300;
   int physicalWidth = 0, physicalHeight = 0, offsetX = 0, offsetY = 0;
-  Surface surface;  // allocated by StartPage
+  Surface surface;  // the page being drawn, white at StartPage
   bool inDoc = false, inPage = false;
   int (*abortProc)(HDC, int) = nullptr;
-  void *job = nullptr;  // the spooler's state, owned by the printing code
+  std::unique_ptr<PrintSink> sink;
 };
 
 struct Dc {

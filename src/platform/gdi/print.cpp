@@ -1,30 +1,97 @@
-// The print job calls. No printer back end is connected yet: a job cannot be started.
+// The print job calls on a printer DC: a document of pages, each drawn on a white page surface
+// and handed to the job's sink when it ends.
 #include "gdi/printer.h"
 #include "winapi.h"
 
 using namespace tbw;
 using namespace tbw::gdi;
 
+namespace {
+
+constexpr int kSpAppAbort = -2;
+
+PrinterPage *PageOf(HDC hdc) {
+  Dc *dc = GetDc(hdc);
+  return dc && dc->kind == DcKind::kPrinter ? dc->printer.get() : nullptr;
+}
+
+void Reset(PrinterPage *p) {
+  p->inPage = false;
+  p->inDoc = false;
+  p->surface = Surface{};
+}
+
+}  // namespace
+
 namespace tbw::gdi {
 
 void ClosePrinterJob(HDC, Dc *dc) {
-  if (!dc->printer) return;
-  dc->printer->inPage = false;
-  dc->printer->inDoc = false;
-  dc->printer->surface = Surface{};
+  PrinterPage *p = dc->printer.get();
+  if (!p) return;
+  if (p->inDoc && p->sink) p->sink->Abort();
+  Reset(p);
+}
+
+bool PollAbortProc(HDC hdc) {
+  PrinterPage *p = PageOf(hdc);
+  if (!p || !p->abortProc) return true;
+  return p->abortProc(hdc, 0) != 0;
 }
 
 }  // namespace tbw::gdi
 
-int WINAPI StartDocA(HDC, const DOCINFOA *) { return SP_ERROR; }
-int WINAPI EndDoc(HDC) { return SP_ERROR; }
-int WINAPI AbortDoc(HDC) { return SP_ERROR; }
-int WINAPI StartPage(HDC) { return SP_ERROR; }
-int WINAPI EndPage(HDC) { return SP_ERROR; }
+int WINAPI StartDocA(HDC hdc, const DOCINFOA *lpdi) {
+  PrinterPage *p = PageOf(hdc);
+  if (!p || !p->sink || p->inDoc || p->width <= 0 || p->height <= 0) return SP_ERROR;
+  std::string name = lpdi && lpdi->lpszDocName ? lpdi->lpszDocName : "";
+  if (!p->sink->StartDoc(name)) return SP_ERROR;
+  p->inDoc = true;
+  return 1;
+}
+
+int WINAPI StartPage(HDC hdc) {
+  PrinterPage *p = PageOf(hdc);
+  if (!p || !p->inDoc || p->inPage) return SP_ERROR;
+  p->surface.width = p->width;
+  p->surface.height = p->height;
+  p->surface.pixels.assign(static_cast<size_t>(p->width) * p->height, 0xFFFFFF);
+  p->inPage = true;
+  return 1;
+}
+
+int WINAPI EndPage(HDC hdc) {
+  PrinterPage *p = PageOf(hdc);
+  if (!p || !p->inPage) return SP_ERROR;
+  if (!PollAbortProc(hdc)) {
+    AbortDoc(hdc);
+    return kSpAppAbort;
+  }
+  bool ok = p->sink->Page(p->surface, *p);
+  p->surface = Surface{};
+  p->inPage = false;
+  return ok ? 1 : SP_ERROR;
+}
+
+int WINAPI EndDoc(HDC hdc) {
+  PrinterPage *p = PageOf(hdc);
+  if (!p || !p->inDoc) return SP_ERROR;
+  if (p->inPage && EndPage(hdc) <= 0) return SP_ERROR;
+  bool ok = p->sink->EndDoc();
+  Reset(p);
+  return ok ? 1 : SP_ERROR;
+}
+
+int WINAPI AbortDoc(HDC hdc) {
+  PrinterPage *p = PageOf(hdc);
+  if (!p || !p->inDoc) return SP_ERROR;
+  p->sink->Abort();
+  Reset(p);
+  return 1;
+}
 
 int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc) {
-  Dc *dc = GetDc(hdc);
-  if (!dc || !dc->printer) return SP_ERROR;
-  dc->printer->abortProc = proc;
+  PrinterPage *p = PageOf(hdc);
+  if (!p) return SP_ERROR;
+  p->abortProc = proc;
   return 1;
 }
