@@ -512,7 +512,7 @@ def wipe_loop(n, rng):
     air_h = np.arange(74, 246)
     air = periodic_partials(n, air_h, np.full(len(air_h), 1.0),
                             rng.uniform(0, 2 * np.pi, len(air_h)))
-    air *= 0.25 * np.abs(tone).max() / np.abs(air).max()
+    air *= 0.15 * np.abs(tone).max() / np.abs(air).max()
     k = np.arange(n)
     pulse = 1 - 0.3 * (0.5 - 0.5 * np.cos(4 * np.pi * k / n))
     return (tone + air) * pulse

@@ -5,6 +5,7 @@
 
 #include "clip_reader.h"
 #include "wave_builder.h"
+#include "winmm/resample.h"
 #include "winmm/sound_mixer.h"
 #include "winmm/wave_image.h"
 
@@ -147,4 +148,39 @@ TEST(Mixer, TheFillAndWipeLoopsStaySmoothAcrossTheirWraps) {
     std::vector<float> steady(out.begin() + 100, out.end());
     EXPECT_LT(MaxStep(steady), clipStep * 0.6f);
   }
+}
+
+TEST(Resample, UpsamplesCleanlyAndKeepsLoopsPeriodic) {
+  using tbw::sound::Resample;
+  // A 1 kHz tone comes out as the same tone at the new rate.
+  std::vector<float> tone = Sine(1000, 2205)->samples;
+  for (int rate : {44100, 48000}) {
+    std::vector<float> out = Resample(tone, 22050, rate, false);
+    EXPECT_EQ(out.size(), static_cast<size_t>(rate / 10));
+    double err = 0;
+    for (int i = 100; i < rate / 10 - 100; i++)
+      err = std::max(err, std::fabs(out[i] - 0.5 * std::sin(2 * kPi * 1000.0 * i / rate)));
+    EXPECT_LT(err, 0.005) << rate;
+  }
+  // A 9 kHz tone leaves no image at 22050 - 9000 Hz.
+  std::vector<float> high = Resample(Sine(9000, 4410)->samples, 22050, 48000, false);
+  auto power = [&](double f) {
+    double re = 0, im = 0;
+    for (int i = 2000; i < 6000; i++) {
+      re += high[i] * std::cos(2 * kPi * f * i / 48000);
+      im += high[i] * std::sin(2 * kPi * f * i / 48000);
+    }
+    return re * re + im * im;
+  };
+  EXPECT_LT(power(13050) / power(9000), 1e-4);  // at least 40 dB down
+
+  // A loop keeps a whole number of samples and its seam.
+  ClipFile loop = ReadClip(35);
+  ASSERT_TRUE(loop.wellFormed);
+  std::vector<float> in(loop.samples.begin(), loop.samples.end());
+  std::vector<float> out = Resample(in, 22050, 48000, true);
+  EXPECT_EQ(out.size(), 2399u);  // 1102 x 48000 / 22050 = 2398.8
+  std::vector<float> twice(out);
+  twice.insert(twice.end(), out.begin(), out.end());
+  EXPECT_LT(MaxStep(twice), MaxStep(in) * 0.6f);
 }

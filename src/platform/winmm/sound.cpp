@@ -13,6 +13,7 @@
 #include "core/resource_table.h"
 #include "winapi.h"
 #include "winmm/beep_sounds.h"
+#include "winmm/resample.h"
 #include "winmm/sound_events.h"
 #include "winmm/sound_mixer.h"
 #include "winmm/wave_image.h"
@@ -58,6 +59,13 @@ size_t ImageLimit(const void *image) {
   return kMaxWaveImage;
 }
 
+ClipRef AtOutputRate(const std::vector<float> &samples, int rate, const Mixer &mixer, bool loop) {
+  auto clip = std::make_shared<Clip>();
+  clip->rate = mixer.OutputRate();
+  clip->samples = Resample(samples, rate, clip->rate, loop);
+  return clip;
+}
+
 void StopEffect() {
   if (IsHeadless()) {
     Record({ClockPeek(), EventKind::Stop, nullptr, 0, 0});
@@ -101,10 +109,7 @@ BOOL WINAPI PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
   }
   Mixer *mixer = Output();
   if (!mixer) return TRUE;  // no audio output: silence
-  auto clip = std::make_shared<Clip>();
-  clip->rate = wave.samplesPerSec;
-  clip->samples = DecodeMono(wave);
-  mixer->PlayEffect(std::move(clip), loop);
+  mixer->PlayEffect(AtOutputRate(DecodeMono(wave), wave.samplesPerSec, *mixer, loop), loop);
   if (!(fdwSound & SND_ASYNC)) {
     // Synchronous: wait for the end (bounded by the clip's length and a little more).
     uint32_t until = tbw::backend::RealMs() + durationMs + 500;
@@ -119,6 +124,9 @@ BOOL WINAPI MessageBeep(UINT uType) {
     Record({tbw::ClockPeek(), EventKind::Beep, nullptr, 0, uType});
     return TRUE;
   }
-  if (Mixer *mixer = Output()) mixer->PlayBeep(BeepClip(uType));
+  if (Mixer *mixer = Output()) {
+    ClipRef beep = BeepClip(uType);
+    mixer->PlayBeep(AtOutputRate(beep->samples, beep->rate, *mixer, false));
+  }
   return TRUE;
 }
