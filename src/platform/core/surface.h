@@ -1,5 +1,6 @@
 // Pixels the layer draws into: the screen frame and every bitmap.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

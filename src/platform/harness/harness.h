@@ -40,8 +40,8 @@ void MouseUp(int x, int y);
 void Click(int x, int y);  // move, press, release
 void KeyDown(int vk);      // WM_KEYDOWN to the focus window
 void KeyUp(int vk);
-void PressKey(int vk);     // down and up
-void TypeChar(char c);     // the key press that gives WM_CHAR c (letters: down, char, up)
+void PressKey(int vk);           // down and up
+void TypeChar(char c);           // the key press that gives WM_CHAR c (letters: down, char, up)
 void SetAppActive(bool active);  // the program gains or loses the desktop's focus
 
 // ---- in-thread pumping -------------------------------------------------------------
@@ -59,7 +59,7 @@ int JoinProgram();
 bool ProgramRunning();
 
 // ---- what the program showed --------------------------------------------------------
-uint32_t Pixel(int x, int y);  // 0x00RRGGBB of the composed screen frame
+uint32_t Pixel(int x, int y);   // 0x00RRGGBB of the composed screen frame
 std::vector<uint32_t> Frame();  // 800 x 600, rows top-down
 bool SaveFramePng(const std::string &path);
 int PresentCount();  // how many times a frame was handed to the display
@@ -78,5 +78,17 @@ void AnswerMessageBoxes(std::vector<int> answers);
 // Cursor the program shows (the resource name or the system id it was loaded from).
 std::string CurrentCursorName();
 bool DisplayModeSet();  // 800 x 600 x 32 is in force
+
+}  // namespace tbh
+
+namespace tbh {
+
+// ---- more control for tests ------------------------------------------------------------
+// Runs `entry` on the program's thread instead of WinMain (for tests of the layer itself).
+void StartProgramWith(std::function<int()> entry);
+// Whether SetDisplayMode(800, 600, 32) succeeds (a machine that refuses the mode).
+void SetDisplayModeAllowed(bool allowed);
+// Makes SetTimer fail (a system out of timers).
+void FailSetTimer(bool fail);
 
 }  // namespace tbh

@@ -1,0 +1,91 @@
+#include "backend/present.h"
+
+#include <mutex>
+
+#include "backend/backend.h"
+#include "core/contracts.h"
+#include "user/queue.h"
+
+namespace tbw {
+
+namespace {
+
+// Enough for a person to see every animation frame, few enough presents that a burst of
+// small redraws (a row of buttons) costs one.
+constexpr uint32_t kPresentIntervalMs = 8;
+constexpr uint32_t kPumpIntervalMs = 8;
+
+std::mutex g_mutex;  // drawing may be noted from any thread that owns a window DC
+IRect g_dirty{};
+uint32_t g_lastPresent = 0;
+uint32_t g_lastPump = 0;
+bool g_everPresented = false;
+
+uint32_t PaceNow() { return IsHeadless() ? ClockPeek() : backend::RealMs(); }
+
+void PresentLocked(std::unique_lock<std::mutex> &lk) {
+  IRect area = g_dirty;
+  g_dirty = IRect{};
+  g_lastPresent = PaceNow();
+  g_everPresented = true;
+  lk.unlock();
+  backend::Present(ScreenSurface(), area);
+}
+
+void PresentIfDue(bool force) {
+  std::unique_lock<std::mutex> lk(g_mutex);
+  if (g_dirty.Empty()) return;
+  if (!force && g_everPresented && PaceNow() - g_lastPresent < kPresentIntervalMs) return;
+  PresentLocked(lk);
+}
+
+}  // namespace
+
+void NoteScreenDrawn(const IRect &area) {
+  if (area.Empty()) return;
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    if (g_dirty.Empty()) {
+      g_dirty = area;
+    } else {
+      g_dirty.left = std::min(g_dirty.left, area.left);
+      g_dirty.top = std::min(g_dirty.top, area.top);
+      g_dirty.right = std::max(g_dirty.right, area.right);
+      g_dirty.bottom = std::max(g_dirty.bottom, area.bottom);
+    }
+  }
+  if (user::IsGuiThread()) PresentIfDue(false);
+}
+
+namespace present {
+
+void OnProgramClockRead() {
+  if (!IsHeadless()) {
+    uint32_t now = backend::RealMs();
+    if (now - g_lastPump >= kPumpIntervalMs) {
+      g_lastPump = now;
+      backend::PumpEvents();
+    }
+  }
+  PresentIfDue(false);
+}
+
+void OnProgramIdle() { PresentIfDue(true); }
+
+void Flush() { PresentIfDue(true); }
+
+void MarkAllDirty() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_dirty = IRect{0, 0, ScreenSurface().width, ScreenSurface().height};
+}
+
+void Reset() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_dirty = IRect{};
+  g_lastPresent = 0;
+  g_lastPump = 0;
+  g_everPresented = false;
+}
+
+}  // namespace present
+}  // namespace tbw

@@ -1,0 +1,298 @@
+// Showing, enabling and activating windows; keyboard focus and mouse capture.
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "backend/backend.h"
+#include "backend/present.h"
+#include "core/contracts.h"
+#include "user/paint.h"
+#include "user/queue.h"
+#include "user/state.h"
+
+namespace tbw::user {
+
+namespace {
+
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+HWND g_active = nullptr;
+HWND g_lastActive = nullptr;
+bool g_appActive = false;
+
+bool IsRemote(HWND hwnd) { return hwnd && WindowOwnerPid(hwnd) != static_cast<uint32_t>(getpid()); }
+
+void SendActivateApp(bool active) {
+  std::vector<HWND> tops;
+  for (Window *t : TopLevels()) tops.push_back(t->hwnd);
+  for (HWND h : tops)
+    if (Window *t = FromHandle(h)) CallProc(t, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+// The window that takes over when the active one goes: its owner, else the topmost
+// visible and enabled top-level window.
+Window *NextToActivate(Window *leaving) {
+  if (Window *o = FromHandle(leaving->owner))
+    if (IsVisibleChain(o) && o->enabled && !o->destroyed) return o;
+  const auto &tops = TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window *t = *it;
+    if (t != leaving && !t->destroyed && IsVisibleChain(t) && t->enabled) return t;
+  }
+  return nullptr;
+}
+
+void Deactivate(Window *top, HWND next) {
+  if (!top) return;
+  CallProc(top, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
+}
+
+}  // namespace
+
+HWND Focus() { return g_focus; }
+HWND Capture() { return g_capture; }
+bool AppActive() { return g_appActive; }
+
+void ResetFocusState() {
+  g_focus = g_capture = g_active = g_lastActive = nullptr;
+  g_appActive = false;
+}
+
+void ActivateWindow(Window *top) {
+  if (!top) return;
+  top = TopLevelOf(top);
+  if (!g_appActive) {
+    g_appActive = true;
+    SendActivateApp(true);
+  }
+  if (g_active == top->hwnd) return;
+  HWND old = g_active;
+  if (Window *o = FromHandle(old)) Deactivate(o, top->hwnd);
+  g_active = top->hwnd;
+  g_lastActive = top->hwnd;
+  if (FromHandle(top->hwnd)) CallProc(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+}
+
+void SetAppActive(bool active) {
+  if (active) {
+    if (g_appActive) return;
+    Window *w = FromHandle(g_lastActive);
+    if (!w || !IsVisibleChain(w)) {
+      const auto &tops = TopLevels();
+      w = nullptr;
+      for (auto it = tops.rbegin(); it != tops.rend() && !w; ++it)
+        if (IsVisibleChain(*it)) w = *it;
+    }
+    if (w) {
+      ActivateWindow(w);
+    } else {
+      g_appActive = true;
+      SendActivateApp(true);
+    }
+    return;
+  }
+  if (!g_appActive) return;
+  if (Window *a = FromHandle(g_active)) Deactivate(a, nullptr);
+  g_lastActive = g_active;
+  g_active = nullptr;
+  g_appActive = false;
+  SendActivateApp(false);
+  if (Window *f = FromHandle(g_focus)) {
+    g_focus = nullptr;
+    CallProc(f, WM_KILLFOCUS, 0, 0);
+  }
+  if (g_capture) ReleaseCapture();
+}
+
+void WindowGoingAway(Window *w) {
+  if (Window *f = FromHandle(g_focus); f && IsAncestor(w, f)) {
+    g_focus = nullptr;
+    CallProc(f, WM_KILLFOCUS, 0, 0);
+  }
+  if (Window *c = FromHandle(g_capture); c && IsAncestor(w, c)) g_capture = nullptr;
+  if (!w->parent && g_active == w->hwnd) {
+    Window *next = NextToActivate(w);
+    g_active = nullptr;
+    if (next) ActivateWindow(next);
+  }
+}
+
+void ForgetWindowState(Window *w) {
+  if (g_focus == w->hwnd) g_focus = nullptr;
+  if (g_capture == w->hwnd) g_capture = nullptr;
+  if (g_active == w->hwnd) g_active = nullptr;
+  if (g_lastActive == w->hwnd) g_lastActive = nullptr;
+}
+
+LONG_PTR RunLocalCommand(HWND hwnd, int command, LONG_PTR arg) {
+  if (!FromHandle(hwnd)) return 0;
+  switch (command) {
+    case kRemoteIsIconic:
+      return IsIconic(hwnd);
+    case kRemoteShowWindow:
+      return ShowWindow(hwnd, static_cast<int>(arg));
+    case kRemoteSetForeground:
+      return SetForegroundWindow(hwnd);
+    case kRemoteEnable:
+      return EnableWindow(hwnd, static_cast<BOOL>(arg));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace tbw::user
+
+namespace tbw {
+LONG_PTR RunLocalWindowCommand(HWND hwnd, int command, LONG_PTR arg) {
+  return user::RunLocalCommand(hwnd, command, arg);
+}
+}  // namespace tbw
+
+using namespace tbw;
+using namespace tbw::user;
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+  if (IsRemote(hWnd))
+    return static_cast<BOOL>(SendRemoteWindowCommand(hWnd, kRemoteShowWindow, nCmdShow));
+  Window *w = FromHandle(hWnd);
+  if (!w) return FALSE;
+  BOOL wasVisible = w->visible ? TRUE : FALSE;
+  bool top = w->parent == nullptr;
+  switch (nCmdShow) {
+    case SW_HIDE:
+      if (w->visible) {
+        IRect area = ScreenRect(w);
+        CallProc(w, WM_SHOWWINDOW, FALSE, 0);
+        w->visible = false;
+        InvalidateBeneath(w, area);
+        if (top && g_active == hWnd) {
+          Window *next = NextToActivate(w);
+          g_active = nullptr;
+          if (next) ActivateWindow(next);
+        }
+        if (Window *f = FromHandle(g_focus); f && IsAncestor(w, f)) {
+          g_focus = nullptr;
+          CallProc(f, WM_KILLFOCUS, 0, 0);
+        }
+        if (top && std::none_of(TopLevels().begin(), TopLevels().end(),
+                                [](Window *t) { return t->visible; }))
+          backend::ShowWindow(false);
+      }
+      return wasVisible;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+      if (top) {
+        w->visible = true;
+        if (!w->iconic) {
+          w->iconic = true;
+          backend::MinimizeWindow();
+          SetAppActive(false);
+        }
+      }
+      return wasVisible;
+    default:
+      break;
+  }
+  bool activate = nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWNA;
+  if (top && w->iconic &&
+      (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT ||
+       nCmdShow == SW_SHOWMAXIMIZED)) {
+    w->iconic = false;
+    backend::RestoreWindow();
+    present::MarkAllDirty();
+    InvalidateWindow(w, nullptr, true);
+  }
+  if (!w->visible) {
+    CallProc(w, WM_SHOWWINDOW, TRUE, 0);
+    w->visible = true;
+    InvalidateWindow(w, nullptr, true);
+    if (top) {
+      backend::SetWindowTitle(w->text.c_str());
+      backend::ShowWindow(true);
+    }
+  }
+  if (top && activate) ActivateWindow(w);
+  return wasVisible;
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+  if (IsRemote(hWnd)) return static_cast<BOOL>(SendRemoteWindowCommand(hWnd, kRemoteIsIconic, 0));
+  Window *w = FromHandle(hWnd);
+  return w && TopLevelOf(w)->iconic;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND hWnd) {
+  if (IsRemote(hWnd))
+    return static_cast<BOOL>(SendRemoteWindowCommand(hWnd, kRemoteSetForeground, 0));
+  Window *w = FromHandle(hWnd);
+  if (!w) return FALSE;
+  backend::RaiseWindow();
+  ActivateWindow(w);
+  return TRUE;
+}
+
+HWND WINAPI GetForegroundWindow(void) { return g_active; }
+HWND WINAPI GetActiveWindow(void) { return g_active; }
+
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
+  if (IsRemote(hWnd))
+    return static_cast<BOOL>(SendRemoteWindowCommand(hWnd, kRemoteEnable, bEnable));
+  Window *w = FromHandle(hWnd);
+  if (!w) return FALSE;
+  BOOL wasDisabled = w->enabled ? FALSE : TRUE;
+  bool enable = bEnable != FALSE;
+  if (w->enabled == enable) return wasDisabled;
+  if (!enable) {
+    CallProc(w, WM_CANCELMODE, 0, 0);
+    if (Window *c = FromHandle(g_capture); c && IsAncestor(w, c)) ReleaseCapture();
+  }
+  w->enabled = enable;
+  CallProc(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled;
+}
+
+HWND WINAPI SetFocus(HWND hWnd) {
+  HWND old = g_focus;
+  if (!hWnd) {
+    if (Window *o = FromHandle(old)) {
+      g_focus = nullptr;
+      CallProc(o, WM_KILLFOCUS, 0, 0);
+    }
+    return old;
+  }
+  Window *w = FromHandle(hWnd);
+  if (!w) return nullptr;
+  if (g_focus == hWnd) return old;
+  Window *top = TopLevelOf(w);
+  if (g_active != top->hwnd) ActivateWindow(top);
+  if (!FromHandle(hWnd)) return nullptr;
+  if (g_focus == hWnd) return old;  // activation gave it the focus already
+  old = g_focus;
+  g_focus = hWnd;  // already moved while the old window hears of it
+  if (Window *o = FromHandle(old)) CallProc(o, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+  if (g_focus != hWnd || !FromHandle(hWnd)) return old;
+  CallProc(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  return old;
+}
+
+HWND WINAPI GetFocus(void) { return g_focus; }
+
+HWND WINAPI SetCapture(HWND hWnd) {
+  HWND old = g_capture;
+  if (!FromHandle(hWnd)) return old;
+  g_capture = hWnd;
+  if (old && old != hWnd)
+    if (Window *o = FromHandle(old))
+      CallProc(o, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+  return old;
+}
+
+BOOL WINAPI ReleaseCapture(void) {
+  HWND old = g_capture;
+  g_capture = nullptr;
+  if (Window *o = FromHandle(old)) CallProc(o, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND WINAPI GetCapture(void) { return g_capture; }

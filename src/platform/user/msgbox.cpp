@@ -1,0 +1,356 @@
+// MessageBoxA: a modal box centred on the screen with a caption bar, an icon, the text
+// wrapped to fit, and rounded buttons. Its own message loop runs until a button is chosen;
+// meanwhile the owner (or, task-modal without owner, every top-level window) is disabled.
+#include "user/msgbox.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "user/look.h"
+#include "user/queue.h"
+#include "user/state.h"
+
+namespace tbw::user {
+
+namespace {
+
+constexpr int kCaptionHeight = 34;
+constexpr int kPad = 18;
+constexpr int kIcon = 40;
+constexpr int kButtonW = 96, kButtonH = 34, kButtonGap = 14;
+constexpr int kMaxTextWidth = 440;
+
+struct Button {
+  int id;
+  const char *label;
+};
+
+struct Box {
+  HWND hwnd = nullptr;
+  std::string caption, text;
+  UINT type = 0;
+  std::vector<Button> buttons;
+  std::vector<HWND> buttonWindows;
+  RECT textRect{};
+  int result = 0;
+  bool done = false;
+};
+
+std::mutex g_mutex;
+std::vector<BoxRecord> g_records;
+std::deque<int> g_answers;
+std::vector<HWND> g_openBoxes;  // innermost last
+
+std::vector<Button> ButtonsFor(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+      return {{IDYES, "Yes"}, {IDNO, "No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+      return {{IDOK, "OK"}};
+  }
+}
+
+// What Esc chooses: Cancel where there is one, OK in an OK-only box, else nothing.
+int EscapeResult(const Box &b) {
+  for (const Button &bt : b.buttons)
+    if (bt.id == IDCANCEL) return IDCANCEL;
+  if (b.buttons.size() == 1 && b.buttons[0].id == IDOK) return IDOK;
+  return 0;
+}
+
+int DefaultIndex(const Box &b) {
+  int i = static_cast<int>((b.type & MB_DEFMASK) >> 8);
+  return std::clamp(i, 0, static_cast<int>(b.buttons.size()) - 1);
+}
+
+void Paint(Box *b, HDC hdc, int cx, int cy) {
+  RECT all{0, 0, cx, cy};
+  HBRUSH face = CreateSolidBrush(look::kFace);
+  FillRect(hdc, &all, face);
+  DeleteObject(face);
+  RECT cap{0, 0, cx, kCaptionHeight};
+  HBRUSH capBrush = CreateSolidBrush(look::kCaption);
+  FillRect(hdc, &cap, capBrush);
+  DeleteObject(capBrush);
+  // Frame: a dark line around the box.
+  HBRUSH edge = CreateSolidBrush(look::kOutline);
+  RECT e[4] = {{0, 0, cx, 2}, {0, cy - 2, cx, cy}, {0, 0, 2, cy}, {cx - 2, 0, cx, cy}};
+  for (const RECT &r : e) FillRect(hdc, &r, edge);
+  DeleteObject(edge);
+
+  int oldMode = SetBkMode(hdc, TRANSPARENT);
+  COLORREF oldColor = SetTextColor(hdc, look::kCaptionText);
+  HGDIOBJ oldFont = SelectObject(hdc, look::BoldFont());
+  RECT capText{kPad, 0, cx - kPad, kCaptionHeight};
+  DrawTextA(hdc, b->caption.c_str(), -1, &capText,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+
+  if (b->type & MB_ICONMASK) look::DrawBoxIcon(hdc, kPad, kCaptionHeight + kPad, b->type);
+  SetTextColor(hdc, look::kText);
+  SelectObject(hdc, look::TextFont());
+  RECT tr = b->textRect;
+  DrawTextA(hdc, b->text.c_str(), -1, &tr, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(hdc, oldFont);
+  SetTextColor(hdc, oldColor);
+  SetBkMode(hdc, oldMode);
+}
+
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window *w = FromHandle(hwnd);
+  Box *b = w ? reinterpret_cast<Box *>(w->userData) : nullptr;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
+      if (w && cs) w->userData = reinterpret_cast<LONG_PTR>(cs->lpCreateParams);
+      return TRUE;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      if (hdc && b) Paint(b, hdc, w->cx, w->cy);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_COMMAND:
+      if (b && HIWORD(wp) == BN_CLICKED) {
+        b->result = LOWORD(wp);
+        b->done = true;
+      }
+      return 0;
+    case WM_CLOSE:
+      if (b && EscapeResult(*b)) {
+        b->result = EscapeResult(*b);
+        b->done = true;
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // Keep the focus on the box's buttons.
+      if (LOWORD(wp) != WA_INACTIVE && b && !b->buttonWindows.empty()) {
+        HWND f = GetFocus();
+        bool ours = std::find(b->buttonWindows.begin(), b->buttonWindows.end(), f) !=
+                    b->buttonWindows.end();
+        if (!ours) SetFocus(b->buttonWindows[DefaultIndex(*b)]);
+        return 0;
+      }
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+int FocusedButton(const Box &b) {
+  HWND f = GetFocus();
+  for (size_t i = 0; i < b.buttonWindows.size(); ++i)
+    if (b.buttonWindows[i] == f) return static_cast<int>(i);
+  return -1;
+}
+
+// Keys the box handles itself; true when the message was used.
+bool BoxKey(Box *b, const MSG &m) {
+  if (m.message != WM_KEYDOWN) return false;
+  Window *target = FromHandle(m.hwnd);
+  Window *box = FromHandle(b->hwnd);
+  if (!target || !box || !IsAncestor(box, target)) return false;
+  int n = static_cast<int>(b->buttons.size());
+  int focused = FocusedButton(*b);
+  switch (m.wParam) {
+    case VK_RETURN:
+      b->result = b->buttons[focused >= 0 ? focused : DefaultIndex(*b)].id;
+      b->done = true;
+      return true;
+    case VK_ESCAPE:
+      if (int r = EscapeResult(*b)) {
+        b->result = r;
+        b->done = true;
+      }
+      return true;
+    case VK_TAB:
+    case VK_RIGHT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_DOWN: {
+      int step = (m.wParam == VK_LEFT || m.wParam == VK_UP || KeyIsDown(VK_SHIFT)) ? -1 : 1;
+      int next = ((focused < 0 ? DefaultIndex(*b) : focused) + step + n) % n;
+      SetFocus(b->buttonWindows[next]);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TakeAnswer(int *answer) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  if (g_answers.empty()) return false;
+  *answer = g_answers.front();
+  g_answers.pop_front();
+  return true;
+}
+
+}  // namespace
+
+WNDPROC MessageBoxWindowProc() { return BoxProc; }
+
+std::vector<BoxRecord> MessageBoxRecords() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  return g_records;
+}
+
+bool MessageBoxIsOpen() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  return !g_openBoxes.empty();
+}
+
+void QueueMessageBoxAnswers(const std::vector<int> &answers) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    g_answers.insert(g_answers.end(), answers.begin(), answers.end());
+    if (!g_openBoxes.empty()) wake = g_openBoxes.back();
+  }
+  // The box's loop looks at the answers after each message.
+  if (wake) PostInternal(wake, WM_NULL, 0, 0);
+}
+
+void ResetMessageBoxes() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_records.clear();
+  g_answers.clear();
+  g_openBoxes.clear();
+}
+
+}  // namespace tbw::user
+
+using namespace tbw;
+using namespace tbw::user;
+
+int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  EnsureSystemClasses();
+  Box box;
+  box.caption = lpCaption ? lpCaption : "Error";
+  box.text = lpText ? lpText : "";
+  box.type = uType;
+  box.buttons = ButtonsFor(uType);
+  size_t record;
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    g_records.push_back(BoxRecord{box.caption, box.text, uType, 0});
+    record = g_records.size() - 1;
+  }
+
+  // Size the box around its text.
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(screen, look::TextFont());
+  RECT measure{0, 0, kMaxTextWidth, 0};
+  DrawTextA(screen, box.text.c_str(), -1, &measure,
+            DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  SelectObject(screen, look::BoldFont());
+  RECT capMeasure{0, 0, 700, 0};
+  DrawTextA(screen, box.caption.c_str(), -1, &capMeasure,
+            DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+  SelectObject(screen, oldFont);
+  ReleaseDC(nullptr, screen);
+  int textW = std::max<int>(measure.right - measure.left, 40);
+  int textH = std::max<int>(measure.bottom - measure.top, 18);
+  bool hasIcon = (uType & MB_ICONMASK) != 0;
+  int iconSpace = hasIcon ? kIcon + kPad : 0;
+  int nb = static_cast<int>(box.buttons.size());
+  int buttonsW = nb * kButtonW + (nb - 1) * kButtonGap;
+  int cx = std::max({2 * kPad + iconSpace + textW, 2 * kPad + buttonsW,
+                     static_cast<int>(capMeasure.right - capMeasure.left) + 2 * kPad, 280});
+  cx = std::min(cx, 780);
+  int body = std::max(textH, hasIcon ? kIcon : 0);
+  int cy = std::min(kCaptionHeight + kPad + body + kPad + kButtonH + kPad, 580);
+  int x = (800 - cx) / 2, y = (600 - cy) / 2;
+  int textTop = kCaptionHeight + kPad + (body - textH) / 2;
+  box.textRect = RECT{kPad + iconSpace, textTop, cx - kPad, textTop + textH};
+
+  // Disable what the box keeps from input.
+  std::vector<HWND> disabled;
+  Window *owner = TopLevelOf(FromHandle(hWnd));
+  if (owner) {
+    if (owner->enabled) {
+      EnableWindow(owner->hwnd, FALSE);
+      disabled.push_back(owner->hwnd);
+    }
+  } else if (uType & MB_TASKMODAL) {
+    std::vector<HWND> tops;
+    for (Window *t : TopLevels()) tops.push_back(t->hwnd);
+    for (HWND h : tops)
+      if (Window *t = FromHandle(h); t && t->enabled) {
+        EnableWindow(h, FALSE);
+        disabled.push_back(h);
+      }
+  }
+
+  box.hwnd = CreateWindowExA(WS_EX_TOPMOST, kMessageBoxClass, box.caption.c_str(), WS_POPUP, x, y,
+                             cx, cy, owner ? owner->hwnd : nullptr, nullptr, nullptr, &box);
+  int result = 0;
+  if (box.hwnd) {
+    int bx = (cx - buttonsW) / 2, by = cy - kPad - kButtonH;
+    for (int i = 0; i < nb; ++i) {
+      DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                    (i == DefaultIndex(box) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      HWND bh = CreateWindowExA(0, "button", box.buttons[i].label, style,
+                                bx + i * (kButtonW + kButtonGap), by, kButtonW, kButtonH, box.hwnd,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(box.buttons[i].id)),
+                                nullptr, nullptr);
+      box.buttonWindows.push_back(bh);
+    }
+    {
+      std::lock_guard<std::mutex> lk(g_mutex);
+      g_openBoxes.push_back(box.hwnd);
+    }
+    ShowWindow(box.hwnd, SW_SHOW);
+    SetFocus(box.buttonWindows[DefaultIndex(box)]);
+
+    bool quit = false;
+    int quitCode = 0;
+    while (!box.done) {
+      int answer;
+      if (TakeAnswer(&answer)) {
+        box.result = answer;
+        break;
+      }
+      MSG m;
+      RetrieveMessage(&m, nullptr, 0, 0, true, true);
+      if (m.message == WM_QUIT) {
+        quit = true;
+        quitCode = static_cast<int>(m.wParam);
+        box.result = EscapeResult(box) ? EscapeResult(box) : box.buttons[0].id;
+        break;
+      }
+      if (!FromHandle(box.hwnd)) break;
+      if (BoxKey(&box, m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    result = box.result;
+    {
+      std::lock_guard<std::mutex> lk(g_mutex);
+      std::erase(g_openBoxes, box.hwnd);
+    }
+    // Enable first, so that activation goes back to the owner when the box goes.
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    disabled.clear();
+    if (FromHandle(box.hwnd)) DestroyWindow(box.hwnd);
+    if (quit) PostQuitMessage(quitCode);
+  }
+  for (HWND h : disabled) EnableWindow(h, TRUE);
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    g_records[record].result = result;
+  }
+  return result;
+}
