@@ -1,0 +1,163 @@
+// Window commands between processes: a second process restores, raises and enables the
+// first one's window; anything else that reaches the service is ignored.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "child_process.h"
+#include "harness/harness.h"
+#include "platform/core/contracts.h"
+#include "platform/kernel/private_dir.h"
+#include "platform/kernel/remote_protocol.h"
+#include "winapi.h"
+
+namespace {
+
+using ktest::Child;
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// Child: the first copy. Makes a shown top-level window, tells its handle and runs its
+// message loop until it is killed.
+const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
+  tbh::Reset();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = PlainProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KernelTestWindow";
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(0, "KernelTestWindow", "first", WS_POPUP, 0, 0, 200, 100, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  if (hwnd == nullptr) return 1;
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+});
+
+HWND StartFirstCopy(Child &child) {
+  const std::string line = child.ReadLine();
+  EXPECT_FALSE(line.empty());
+  return line.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(line)));
+}
+
+// A raw connection to the service of process `pid`; -1 if it cannot be reached.
+int ConnectToService(pid_t pid) {
+  const std::string path =
+      tbw::PrivateDirectory()->path + "/" + tbw::RemoteSocketName(static_cast<uint32_t>(pid));
+  sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Sends `bytes` and returns how many bytes the service answered before closing.
+size_t SendRaw(pid_t pid, const void *bytes, size_t size) {
+  const int fd = ConnectToService(pid);
+  if (fd < 0) return static_cast<size_t>(-1);
+  send(fd, bytes, size, MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);  // a short request ends here
+  char reply[64];
+  size_t got = 0;
+  ssize_t n;
+  while ((n = recv(fd, reply, sizeof reply, 0)) > 0) got += static_cast<size_t>(n);
+  close(fd);
+  return got;
+}
+
+TEST(RemoteWindow, SecondProcessRestoresRaisesAndEnablesTheFirst) {
+  tbh::Reset();
+  Child first("window", "");
+  HWND hwnd = StartFirstCopy(first);
+  ASSERT_NE(hwnd, nullptr);
+  ASSERT_EQ(tbw::WindowOwnerPid(hwnd), static_cast<uint32_t>(first.pid()));
+
+  // Through the public calls, which see that the window is another process's.
+  EXPECT_FALSE(IsIconic(hwnd));
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(hwnd));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_FALSE(EnableWindow(hwnd, FALSE));  // it was enabled
+  EXPECT_TRUE(EnableWindow(hwnd, TRUE));    // it was disabled
+  SetForegroundWindow(hwnd);
+  EXPECT_FALSE(EnableWindow(hwnd, TRUE));
+
+  // A window of a process that has ended cannot be reached: the answer is 0.
+  const auto gone = reinterpret_cast<HWND>((static_cast<uintptr_t>(first.pid()) << 32) | 1);
+  first.Kill();
+  EXPECT_EQ(tbw::SendRemoteWindowCommand(gone, tbw::kRemoteIsIconic, 0), 0);
+}
+
+TEST(RemoteWindow, MalformedRequestsAreIgnored) {
+  tbh::Reset();
+  Child first("window", "");
+  HWND hwnd = StartFirstCopy(first);
+  ASSERT_NE(hwnd, nullptr);
+  const pid_t pid = first.pid();
+
+  const char garbage[32] = "not a request at all, just text";
+  EXPECT_EQ(SendRaw(pid, garbage, sizeof garbage), 0u);
+  EXPECT_EQ(SendRaw(pid, garbage, 7), 0u);  // too short
+
+  tbw::RemoteRequest valid;
+  valid.hwnd = reinterpret_cast<uintptr_t>(hwnd);
+  valid.command = tbw::kRemoteShowWindow;
+  valid.arg = SW_MINIMIZE;
+  struct Bad {
+    const char *what;
+    void (*spoil)(tbw::RemoteRequest &);
+  };
+  const Bad bad[] = {
+      {"magic", [](tbw::RemoteRequest &r) { r.magic ^= 1; }},
+      {"version", [](tbw::RemoteRequest &r) { r.version = 2; }},
+      {"command 0", [](tbw::RemoteRequest &r) { r.command = 0; }},
+      {"command 5", [](tbw::RemoteRequest &r) { r.command = 5; }},
+      {"another process's window", [](tbw::RemoteRequest &r) { r.hwnd ^= uint64_t{1} << 40; }},
+      {"no window", [](tbw::RemoteRequest &r) { r.hwnd &= ~uint64_t{0xFFFFFFFF}; }},
+  };
+  for (const Bad &b : bad) {
+    SCOPED_TRACE(b.what);
+    tbw::RemoteRequest r = valid;
+    b.spoil(r);
+    EXPECT_EQ(SendRaw(pid, &r, sizeof r), 0u);
+  }
+  EXPECT_FALSE(IsIconic(hwnd));  // none of them minimised it
+  // The service still answers a proper request.
+  EXPECT_EQ(SendRaw(pid, &valid, sizeof valid), sizeof(tbw::RemoteReply));
+  EXPECT_TRUE(IsIconic(hwnd));
+}
+
+TEST(RemoteWindow, AnotherUserCannotReachTheService) {
+  tbh::Reset();
+  Child first("window", "");
+  ASSERT_NE(StartFirstCopy(first), nullptr);
+  const pid_t pid = first.pid();
+  tbw::PrivateDirectory();
+  const pid_t other = fork();
+  if (other == 0) {
+    // Only root can become someone else to try this; anyone else skips it below.
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(ConnectToService(pid) < 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(other, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
