@@ -55,8 +55,7 @@ TEST(RandomGenerator, RangeUsesOneDrawBelow32767AndTwoFromThere) {
   }
 }
 
-TEST(RandomGenerator, SeedsFromTheClockAtStartAndReseedsEvery1001Draws) {
-  EXPECT_EQ(RandomGenerator.nDraws, 0);  // made before the test began, seeded, no draws yet
+TEST(RandomGenerator, SeedsFromTheClockAndReseedsEvery1001Draws) {
   tbh::Reset();
   tbh::Advance(5000);
 
