@@ -300,9 +300,11 @@ def asm_string(text):
 
 
 def write_if_changed(path, text):
+    """Writes atomically; an unchanged file is only touched, so that make sees it is up to date."""
     try:
         with open(path, encoding="utf-8") as f:
             if f.read() == text:
+                os.utime(path)
                 return
     except OSError:
         pass
