@@ -152,15 +152,18 @@ TEST(Mixer, TheFillAndWipeLoopsStaySmoothAcrossTheirWraps) {
 
 TEST(Resample, UpsamplesCleanlyAndKeepsLoopsPeriodic) {
   using tbw::sound::Resample;
-  // A 1 kHz tone comes out as the same tone at the new rate.
-  std::vector<float> tone = Sine(1000, 2205)->samples;
-  for (int rate : {44100, 48000}) {
-    std::vector<float> out = Resample(tone, 22050, rate, false);
-    EXPECT_EQ(out.size(), static_cast<size_t>(rate / 10));
+  // A 1 kHz tone comes out as the same tone at the new rate, up or down.
+  const int pairs[][2] = {{22050, 44100}, {22050, 48000}, {44100, 22050}, {11025, 48000}};
+  for (auto [from, to] : pairs) {
+    SCOPED_TRACE(testing::Message() << from << " -> " << to);
+    std::vector<float> tone(from / 10);
+    for (size_t i = 0; i < tone.size(); i++) tone[i] = 0.5f * std::sin(2 * kPi * 1000.0 * i / from);
+    std::vector<float> out = Resample(tone, from, to, false);
+    EXPECT_EQ(out.size(), (tone.size() * to + from - 1) / from);  // the whole clip, no more
     double err = 0;
-    for (int i = 100; i < rate / 10 - 100; i++)
-      err = std::max(err, std::fabs(out[i] - 0.5 * std::sin(2 * kPi * 1000.0 * i / rate)));
-    EXPECT_LT(err, 0.005) << rate;
+    for (int i = 100; i < (int)out.size() - 100; i++)
+      err = std::max(err, std::fabs(out[i] - 0.5 * std::sin(2 * kPi * 1000.0 * i / to)));
+    EXPECT_LT(err, 0.005);
   }
   // A 9 kHz tone leaves no image at 22050 - 9000 Hz.
   std::vector<float> high = Resample(Sine(9000, 4410)->samples, 22050, 48000, false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 namespace tbw::sound {
 
@@ -38,39 +40,61 @@ struct Kernel {
 
 std::vector<float> Resample(const std::vector<float> &in, int fromRate, int toRate, bool loop) {
   if (in.empty() || fromRate <= 0 || toRate <= 0 || fromRate == toRate) return in;
-  const long n = static_cast<long>(in.size());
-  long outLen;
-  double step;  // input samples per output sample
+  const int64_t n = static_cast<int64_t>(in.size());
+  // Output sample m stands at input position m x num / den.
+  int64_t outLen, num, den;
   if (loop) {
-    outLen = std::max(1L, std::lround(static_cast<double>(n) * toRate / fromRate));
-    step = static_cast<double>(n) / outLen;
+    outLen = std::max<int64_t>(1, std::llround(static_cast<double>(n) * toRate / fromRate));
+    num = n;
+    den = outLen;
   } else {
-    outLen = static_cast<long>(std::ceil(static_cast<double>(n) * toRate / fromRate));
-    step = static_cast<double>(fromRate) / toRate;
+    outLen = (n * toRate + fromRate - 1) / fromRate;
+    num = fromRate;
+    den = toRate;
   }
+  const int64_t g = std::gcd(num, den);
+  num /= g;
+  den /= g;
+
   // The kernel passes up to 0.45 of the lower of the two rates; downsampling stretches it.
   static const Kernel kernel(0.45);
   const double scale = std::min(1.0, static_cast<double>(toRate) / fromRate);
+  const int reach = static_cast<int>(std::ceil(kHalfTaps / scale));
+  const int taps = 2 * reach;
 
-  std::vector<float> out(outLen);
-  for (long m = 0; m < outLen; m++) {
-    double t = m * step;
-    long centre = static_cast<long>(std::floor(t));
-    double acc = 0;
-    const long reach = static_cast<long>(kHalfTaps / scale);
-    for (long k = centre - reach + 1; k <= centre + reach; k++) {
-      double x = (t - k) * scale;
-      if (x <= -kHalfTaps || x >= kHalfTaps) continue;
-      float sample;
-      if (loop) {
-        sample = in[((k % n) + n) % n];
-      } else {
-        if (k < 0 || k >= n) continue;
-        sample = in[k];
-      }
-      acc += sample * kernel.At(x);
+  // The input with `reach` samples either side: silence, or the loop's own wrap.
+  std::vector<float> ext(static_cast<size_t>(n + 2 * reach + 1), 0.0f);
+  for (int64_t i = 0; i < static_cast<int64_t>(ext.size()); i++) {
+    int64_t k = i - reach;
+    if (loop) {
+      ext[i] = in[((k % n) + n) % n];
+    } else if (k >= 0 && k < n) {
+      ext[i] = in[k];
     }
-    out[m] = static_cast<float>(acc * scale);
+  }
+  auto weightsFor = [&](int64_t phase, float *w) {
+    const double frac = static_cast<double>(phase) / den;
+    for (int j = 0; j < taps; j++) {
+      double x = (frac + reach - 1 - j) * scale;  // output instant minus tap, in kernel units
+      w[j] = (x <= -kHalfTaps || x >= kHalfTaps) ? 0.0f : kernel.At(x) * static_cast<float>(scale);
+    }
+  };
+  // A rate pair repeats its phases every `den` outputs (320 for 22050 -> 48000): weigh each once.
+  std::vector<float> table;
+  if (den <= 4096) {
+    table.resize(static_cast<size_t>(den) * taps);
+    for (int64_t p = 0; p < den; p++) weightsFor(p, &table[p * taps]);
+  }
+  std::vector<float> scratch(taps), out(static_cast<size_t>(outLen));
+  for (int64_t m = 0; m < outLen; m++) {
+    const int64_t pos = m * num;
+    const int64_t centre = pos / den, phase = pos % den;
+    const float *w =
+        table.empty() ? (weightsFor(phase, scratch.data()), scratch.data()) : &table[phase * taps];
+    const float *x = &ext[centre + 1];
+    float acc = 0;
+    for (int j = 0; j < taps; j++) acc += x[j] * w[j];
+    out[m] = acc;
   }
   return out;
 }
