@@ -12,6 +12,9 @@
 #include "page/picker.h"
 #include "page/wipe.h"
 
+// Set once Quit has saved the page, so that the close it asks for does not save again.
+static int bQuitSaved = 0;
+
 static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);  // the notification code in the high word is not looked at
   if (id >= ID_FAMILY_FIRST && id <= ID_FAMILY_LAST) {
@@ -26,6 +29,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case ID_QUIT:
       // MidiManager.StopMusic() comes with the music.
       SavePage(PageFiles[nPage]);
+      bQuitSaved = 1;
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:
@@ -127,6 +131,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
       return OnPaint(hwnd);
     case WM_CLOSE:
+      // A close that did not come through Quit (the system's or the window manager's) must
+      // not lose the child's colouring either.
+      if (!bQuitSaved && ScreenState == SCREEN_MAIN) SavePage(PageFiles[nPage]);
       // The ending screen comes with the dialogs.
       DestroyWindow(hwnd);
       return 0;

@@ -1,7 +1,12 @@
 #include "app/single_instance.h"
 
-// Written by the first copy only, read by later ones; never cleared.
-TB_PROCESS_SHARED(HWND, hwndShared);
+// The main window of the first copy, in memory every copy of the program shares: written by
+// the first copy only, read by later ones, never cleared. Reached on first use, not during
+// static initialisation, when the layer may not be ready yet.
+static HWND &SharedWindowCell() {
+  static TB_PROCESS_SHARED(HWND, hwndShared);
+  return hwndShared;
+}
 
 SINGLE_INSTANCE::~SINGLE_INSTANCE() {
   if (hMutex) CloseHandle(hMutex);
@@ -14,7 +19,7 @@ bool SINGLE_INSTANCE::IsFirstInstance(const char *name) {
   if (hMutex) ReleaseMutex(hMutex);
   if (!bExisted) return true;
 
-  HWND hwndFirst = hwndShared;
+  HWND hwndFirst = SharedWindowCell();
   if (hwndFirst) {
     if (IsIconic(hwndFirst)) ShowWindow(hwndFirst, SW_RESTORE);
     SetForegroundWindow(hwndFirst);
@@ -23,4 +28,4 @@ bool SINGLE_INSTANCE::IsFirstInstance(const char *name) {
   return false;
 }
 
-void ShareMainWindow(HWND hwnd) { hwndShared = hwnd; }
+void ShareMainWindow(HWND hwnd) { SharedWindowCell() = hwnd; }

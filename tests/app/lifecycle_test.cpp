@@ -1,0 +1,157 @@
+// Start-up and the end: quitting saves the page and restores the display, the timer failure
+// box, a machine that refuses the display mode, and a second copy of the program.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app_fixture.h"
+
+extern char **environ;
+
+namespace {
+
+using LifecycleTest = AppTest;
+
+// Marks the second copy that the lock test starts: this test program run again.
+constexpr char kSecondCopyVar[] = "TB_APP_SECOND_COPY";
+constexpr int kSecondCopyRan = 42;
+
+// Starts `argv` with the environment plus `extraEnv`; returns its exit code, or -1 when it
+// had not ended after 30 s (a hang guard only: a working copy ends at once).
+int RunProcess(std::vector<std::string> argv, const std::string &extraEnv = "") {
+  std::vector<char *> args;
+  for (std::string &a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  std::vector<std::string> envStrings;
+  for (char **e = environ; *e; e++) envStrings.push_back(*e);
+  envStrings.push_back("TB_HEADLESS=1");
+  if (!extraEnv.empty()) envStrings.push_back(extraEnv);
+  std::vector<char *> env;
+  for (std::string &e : envStrings) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -2;
+  int status = 0;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limit) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+TEST_F(LifecycleTest, QuitButtonSavesThePageRestoresTheDisplayAndEndsWithZero) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  EXPECT_TRUE(tbh::DisplayModeSet());
+  tbh::PressKey(VK_NEXT);  // to page 1, so that the save goes to its own file
+  ASSERT_TRUE(tbh::WaitIdle());
+  int x = 0, y = 0;
+  ASSERT_NO_FATAL_FAILURE(apptest::FindBlankPoint(&x, &y));
+  *PagePixel(x, y) = 57;
+  tbh::Click(12 + 48, 12 + 22);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(57, apptest::SavedPixel("BUSHBABY.TB3", x, y));
+  EXPECT_FALSE(tbh::DisplayModeSet());
+  EXPECT_FALSE(IsWindow(hwndMain));
+  EXPECT_EQ(nullptr, lpDib);  // every buffer released
+  EXPECT_EQ(nullptr, hbmTopBottom);
+  EXPECT_EQ(nullptr, hbmBtnUp[0]);
+  EXPECT_TRUE(tbh::MessageBoxes().empty());
+}
+
+TEST_F(LifecycleTest, AClosedWindowKeepsTheColouringToo) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  int x = 0, y = 0;
+  ASSERT_NO_FATAL_FAILURE(apptest::FindBlankPoint(&x, &y));
+  *PagePixel(x, y) = 57;
+  PostMessageA(hwndMain, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(57, apptest::SavedPixel("BAT.TB3", x, y));
+  EXPECT_FALSE(tbh::DisplayModeSet());
+}
+
+TEST_F(LifecycleTest, ATimerThatCannotStartGivesOneWarningAndACleanEnd) {
+  tbh::FailSetTimer(true);
+  tbh::AnswerMessageBoxes({IDOK});
+  tbh::StartProgram();
+  EXPECT_EQ(0, tbh::JoinProgram());
+  const std::vector<tbh::BoxRecord> boxes = tbh::MessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Start Up", boxes[0].caption);
+  EXPECT_EQ("Could not start timer.", boxes[0].text);
+  EXPECT_EQ(unsigned{MB_ICONWARNING}, boxes[0].type);
+  EXPECT_FALSE(IsWindowVisible(hwndMain));  // never shown
+  EXPECT_FALSE(tbh::DisplayModeSet());
+  EXPECT_EQ(nullptr, lpDib);
+}
+
+TEST_F(LifecycleTest, AMachineThatRefusesTheModeStillRunsTheProgram) {
+  tbh::SetDisplayModeAllowed(false);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  EXPECT_FALSE(tbh::DisplayModeSet());
+  RECT rc;
+  GetWindowRect(hwndMain, &rc);
+  EXPECT_EQ(0, rc.left);
+  EXPECT_EQ(0, rc.top);
+  EXPECT_EQ(800, rc.right);
+  EXPECT_EQ(600, rc.bottom);
+  tbh::TypeChar('q');
+  EXPECT_EQ(0, tbh::JoinProgram());
+}
+
+// The second copy of the lock test below: this program run again with kSecondCopyVar set,
+// so that it shares the first copy's window cell. Skipped in a normal run.
+TEST(SecondCopyRole, WakesTheFirstCopyAndEndsWithoutAWindow) {
+  if (!getenv(kSecondCopyVar)) GTEST_SKIP() << "run by the single-instance test only";
+  static char cmdLine[] = "";
+  int result = WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWNORMAL);
+  bool quiet = hwndMain == nullptr && !tbh::DisplayModeSet();
+  std::_Exit(result == 0 && quiet ? kSecondCopyRan : 1);
+}
+
+TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  // Minimise and disable the first copy's window, from its own thread.
+  bool done = false;
+  tbh::OnClockRead([&](uint32_t) {
+    if (done) return;
+    done = true;
+    ShowWindow(hwndMain, SW_MINIMIZE);
+    EnableWindow(hwndMain, FALSE);
+  });
+  tbh::TypeChar('i');  // its press animation reads the clock
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::OnClockRead(nullptr);
+  ASSERT_TRUE(IsIconic(hwndMain));
+  ASSERT_FALSE(IsWindowEnabled(hwndMain));
+
+  const std::string filter = "--gtest_filter=SecondCopyRole.*";
+  EXPECT_EQ(kSecondCopyRan,
+            RunProcess({"/proc/self/exe", filter}, std::string(kSecondCopyVar) + "=1"));
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_FALSE(IsIconic(hwndMain));
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+  EXPECT_EQ(hwndMain, GetForegroundWindow());
+  EXPECT_EQ(SCREEN_MAIN, ScreenState);
+}
+
+TEST_F(LifecycleTest, TheProgramStartedAgainWhileOneRunsEndsAtOnceWithZero) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  const std::vector<uint32_t> before = tbh::Frame();
+  const std::string program = std::string(TB_GEN_DIR) + "/../tintabel3";
+  ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " has not been built";
+  EXPECT_EQ(0, RunProcess({program}));
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(tbh::ProgramRunning());
+  EXPECT_TRUE(before == tbh::Frame());
+}
+
+}  // namespace
