@@ -79,6 +79,18 @@ def onepole_lowpass(x, cutoff):
     return y
 
 
+def dc_block(x, corner=20.0):
+    """One-pole high-pass: takes away any offset without touching what can be heard."""
+    r = np.exp(-2 * np.pi * corner / SR)
+    y = np.empty_like(x)
+    prev_x = prev_y = 0.0
+    for i, v in enumerate(x):
+        prev_y = v - prev_x + r * prev_y
+        prev_x = v
+        y[i] = prev_y
+    return y
+
+
 def bandpass_noise(rng, n, lo, hi):
     """White noise limited to lo..hi Hz (by zeroing FFT bins)."""
     spec = np.fft.rfft(rng.standard_normal(n))
@@ -157,6 +169,7 @@ def pluck(f, dur=0.45, rng=None, brightness=0.3, decay=0.996):
     frac = period - p
     burst = rng.uniform(-1, 1, p + 1)
     burst = onepole_lowpass(burst, 800 + 4000 * brightness)
+    burst -= burst.mean()  # the string loop keeps any offset for ever: start without one
     y = np.zeros(n + p + 2)
     y[:p + 1] = burst
     # Each block of p samples depends only on the one before it, so it is computed at once.
@@ -168,6 +181,7 @@ def pluck(f, dur=0.45, rng=None, brightness=0.3, decay=0.996):
         y[i:i + m] = decay * ((1 - frac) * (0.5 * a + 0.5 * b) + frac * b)
         i += m
     s = onepole_lowpass(y[:n], 2500 + 3000 * brightness)  # soften the nylon-like buzz
+    s = dc_block(s)
     return s * np.minimum(1, times(n) / 0.001)
 
 
@@ -636,7 +650,7 @@ def make_clip(sid, bits, n, maker, kind):
     assert len(x) == n, (sid, len(x), n)
     if kind == 'loop':
         return level(x, LOOP_LEVEL_DB, periodic=True)
-    x = fade(x)
+    x = fade(dc_block(x))
     return level(x, PICK_LEVEL_DB if kind == 'pick' else START_LEVEL_DB)
 
 

@@ -106,7 +106,7 @@ TEST(Clips, LoopsWrapWithoutASeam) {
   }
 }
 
-TEST(Clips, NoClippingAndSoftStartsAndEnds) {
+TEST(Clips, NoClippingNoOffsetAndSoftStartsAndEnds) {
   for (int id = 1; id <= SOUND_COUNT; id++) {
     SCOPED_TRACE("clip " + std::to_string(id));
     ClipFile c = ReadClip(id);
@@ -114,6 +114,9 @@ TEST(Clips, NoClippingAndSoftStartsAndEnds) {
     const std::vector<double> &x = c.samples;
     double peak = Peak(x);
     EXPECT_LT(peak, 0.75);  // headroom: nothing near full scale
+    double mean = 0;
+    for (double v : x) mean += v / x.size();
+    EXPECT_LT(std::fabs(mean), 0.002);  // no offset, which would thump as a sound starts or stops
     if (id == FILL_LOOP_SOUND || id == WIPE_LOOP_SOUND) continue;  // loops have no edges
     const double step = c.bits == 8 ? 1.0 / 128 : 1.0 / 32768;
     EXPECT_LE(std::fabs(x.front()), step);
