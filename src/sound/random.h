@@ -20,7 +20,7 @@ class RANDOM_GENERATOR {
 // SoundBag[i] is 1 while sound id i has been drawn in the current cycle (slots 0..34).
 #define SOUND_BAG_SLOTS 35
 
-// Static objects, constructed before the entry point: SoundBag first of all the program's
-// static objects, RandomGenerator last (its seed is the clock at that moment).
+// Static objects, defined with the program's others in their construction order (the entry
+// point's unit): SoundBag first of all, RandomGenerator last (seeded by the clock then).
 extern std::vector<int> SoundBag;
 extern RANDOM_GENERATOR RandomGenerator;

@@ -4,8 +4,9 @@
 #include "winapi.h"
 
 // Sound ids (resource ids of type "WAVE").
-#define FILL_START_FIRST 1  // 1..34: a fill's start sound, one drawn from the bag per fill
-#define FILL_START_LAST 34
+#define FILL_START_SOUNDS 34  // 1..34: a fill's start sound, one drawn from the bag per fill
+#define FILL_START_FIRST 1
+#define FILL_START_LAST FILL_START_SOUNDS
 #define FILL_LOOP_SOUND 35   // looped while a long fill runs
 #define WIPE_LOOP_SOUND 36   // looped while a long wipe runs
 #define WIPE_START_SOUND 37  // start of the clear wipe
