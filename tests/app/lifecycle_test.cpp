@@ -107,6 +107,41 @@ TEST_F(LifecycleTest, AMachineThatRefusesTheModeStillRunsTheProgram) {
   EXPECT_EQ(0, tbh::JoinProgram());
 }
 
+TEST_F(LifecycleTest, WithNoUsablePageTheProgramSaysSoAndEnds) {
+  for (const auto &e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+  tbh::AnswerMessageBoxes(std::vector<int>(7, IDOK));
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  tbh::PressKey(VK_RETURN);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  const std::vector<tbh::BoxRecord> boxes = tbh::MessageBoxes();
+  ASSERT_EQ(7u, boxes.size());
+  EXPECT_EQ("The file BAT.TB3 is missing.", boxes[0].text);
+  EXPECT_EQ("All of the tintabel pages are missing or damaged. The program is unusable.",
+            boxes[6].text);
+  EXPECT_FALSE(tbh::DisplayModeSet());
+  EXPECT_EQ(nullptr, lpDib);
+}
+
+TEST_F(LifecycleTest, AMissingFirstPageIsSkippedAndTheNextOneShown) {
+  std::filesystem::remove(dir_ / "BAT.TB3");
+  tbh::AnswerMessageBoxes({IDOK});
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_EQ(1u, tbh::MessageBoxes().size());
+  EXPECT_EQ(1, nPage);
+  const apptest::Bitmap titles = apptest::LoadArt("Titles");
+  const std::vector<uint32_t> frame = tbh::Frame();
+  EXPECT_EQ(0, apptest::Mismatches(frame, titles, 0, 10 * PageTitles[1], 140, 10, 330, 561));
+  int badPage = 0;  // the page is on the screen although the box came before it was loaded
+  for (int y = 0; y < PageHeight(); y += 7)
+    for (int x = 0; x < PageWidth(); x += 7) {
+      const RGBQUAD &c = bmiPage.bmiColors[*PagePixel(x, y)];
+      if (frame[(70 + y) * 800 + 70 + x] != ((c.rgbRed << 16) | (c.rgbGreen << 8) | c.rgbBlue))
+        badPage++;
+    }
+  EXPECT_EQ(0, badPage);
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+}
+
 // The second copy of the lock test below: this program run again with kSecondCopyVar set,
 // so that it shares the first copy's window cell. Skipped in a normal run.
 TEST(SecondCopyRole, WakesTheFirstCopyAndEndsWithoutAWindow) {
