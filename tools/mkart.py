@@ -444,9 +444,17 @@ def write_cursor_and_icon(gen, src):
         f.write(icon_file(images))
 
 
+def check_font():
+    found = subprocess.run(["fc-list", ART_FONT], capture_output=True, text=True, check=False)
+    if not found.stdout.strip():
+        print(f"mkart: warning: font {ART_FONT!r} is not installed (scripts/setup installs it); "
+              "the labels fall back to another face", file=sys.stderr)
+
+
 def main(argv):
     if len(argv) < 3:
         raise SystemExit(__doc__)
+    check_font()
     src, gen = argv[1], argv[2]
     mock = argv[argv.index("--mock") + 1] if "--mock" in argv else None
     for sub in ("bitmaps", "cursors", "icons"):
