@@ -176,3 +176,29 @@ TEST(GdiBlit, DrawingWithoutAValidDcFails) {
   EXPECT_EQ(GetPixel(m.dc, 5, 5), CLR_INVALID);
   EXPECT_EQ(GetPixel(nullptr, 0, 0), CLR_INVALID);
 }
+
+TEST(GdiBlit, ExtremeCoordinatesAreClippedWithoutOverflow) {
+  // The sanitizers of the test build stop at any arithmetic overflow.
+  const int big = 0x7FFFFFFF, small = -0x7FFFFFFF - 1;
+  MemDc src(4, 4, kR), dst(4, 4, kK);
+  gdit::Dib dib(2, 2, 8, false);
+  HBRUSH br = CreateSolidBrush(kG);
+  RECT r{small, small, big, big};
+  FillRect(dst.dc, &r, br);
+  EXPECT_EQ(dst.At(3, 3), kG);
+  dst.Fill(kK);
+  const int v[] = {big, small, big - 1, small + 1};
+  for (int a : v)
+    for (int b : v) {
+      BitBlt(dst.dc, a, 0, b, 1, src.dc, 0, 0, SRCCOPY);
+      StretchBlt(dst.dc, 0, a, 4, b, src.dc, a, 0, b, 4, SRCCOPY);
+      PatBlt(dst.dc, a, b, a, b, WHITENESS);
+      StretchDIBits(dst.dc, a, 0, b, 2, 0, a, 2, b, dib.bits.data(), dib.bmi(), DIB_RGB_COLORS,
+                    SRCCOPY);
+      SetDIBitsToDevice(dst.dc, a, b, 2, 2, a, b, 0, 2, dib.bits.data(), dib.bmi(), DIB_RGB_COLORS);
+      SetPixel(dst.dc, a, b, kW);
+      GetPixel(dst.dc, a, b);
+      TextOutA(dst.dc, a, b, "x", 1);
+    }
+  DeleteObject(br);
+}

@@ -139,3 +139,28 @@ TEST(GdiShapes, ArgbImageBlendsByItsAlpha) {
   tbw::DrawArgbImage(m.dc, -2, 0, img);
   EXPECT_EQ(m.At(0, 0), RGB(128, 0, 100));
 }
+
+TEST(GdiShapes, HugeShapesAreClippedQuicklyWithoutOverflow) {
+  const int big = 0x7FFFFFFF, small = -0x7FFFFFFF - 1;
+  MemDc m(20, 20, kW);
+  HPEN thick = CreatePen(PS_SOLID, 3, kK);
+  Tools t(m.dc, GetStockObject(BLACK_BRUSH), thick);
+  const int v[] = {big, small, 0, 10};
+  for (int a : v)
+    for (int b : v) {
+      Rectangle(m.dc, a, b, b, a);
+      Ellipse(m.dc, a, b, b, a);
+      POINT pts[3] = {{a, b}, {b, a}, {10, 10}};
+      Polygon(m.dc, pts, 3);
+      MoveToEx(m.dc, a, b, nullptr);
+      LineTo(m.dc, b, a);
+    }
+  // A line across the whole plane still draws where it crosses the bitmap.
+  m.Fill(kW);
+  MoveToEx(m.dc, small, 5, nullptr);
+  LineTo(m.dc, big, 5);
+  EXPECT_EQ(m.At(0, 5), kK);
+  EXPECT_EQ(m.At(19, 5), kK);
+  EXPECT_EQ(m.At(10, 2), kW);
+  DeleteObject(thick);
+}

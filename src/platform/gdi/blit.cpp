@@ -83,7 +83,8 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
   Target t(hdc);
   if (!t.ok()) return CLR_INVALID;
-  int px = x + t.ox(), py = y + t.oy();
+  IRect at = t.ToSurface(x, y, int64_t(x) + 1, int64_t(y) + 1);
+  int px = at.left, py = at.top;
   for (const IRect &c : t.clip()) {
     if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) {
       return ToColorref(t.surface().Row(py)[px]);
@@ -95,7 +96,8 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
   Target t(hdc);
   if (!t.ok()) return static_cast<COLORREF>(-1);
-  int px = x + t.ox(), py = y + t.oy();
+  IRect at = t.ToSurface(x, y, int64_t(x) + 1, int64_t(y) + 1);
+  int px = at.left, py = at.top;
   for (const IRect &c : t.clip()) {
     if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) {
       uint32_t v = t.Store(ToRgb(color));

@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint32_t kBiBitfields = 3;
 constexpr int kMaxDibSide = 1 << 16;
+// Coordinates beyond this are refused, so that sums cannot overflow.
+constexpr int kMaxCoord = 1 << 28;
 
 void SetMask(DibFormat *f, int i, uint32_t mask) {
   f->masks[i] = mask;
@@ -131,12 +133,12 @@ const uint32_t *DibSource::Row(int y) {
 namespace {
 
 // Writes n source pixels, already 0x00RRGGBB, to logical row y from column x (clipped).
-void WriteRow(Target &t, int x, int y, const uint32_t *px, int n) {
-  int sy = y + t.oy();
-  int sx = x + t.ox();
+IRect WriteRow(Target &t, int64_t x, int64_t y, const uint32_t *px, int n) {
+  IRect row = t.ToSurface(x, y, x + n, y + 1);
+  int sx = row.left, sy = row.top;
   for (const IRect &c : t.clip()) {
     if (sy < c.top || sy >= c.bottom) continue;
-    int a = std::max(sx, c.left), b = std::min(sx + n, c.right);
+    int a = std::max(sx, c.left), b = std::min(row.right, c.right);
     if (a >= b) continue;
     uint32_t *d = t.surface().Row(sy) + a;
     const uint32_t *s = px + (a - sx);
@@ -146,6 +148,7 @@ void WriteRow(Target &t, int x, int y, const uint32_t *px, int n) {
       std::memcpy(d, s, sizeof(uint32_t) * (b - a));
     }
   }
+  return row;
 }
 
 // The page's case: 8 bits per pixel, 1:1, SRCCOPY, straight through the colour table.
@@ -157,7 +160,7 @@ void CopyIndexed8(Target &t, const DibFormat &f, const uint8_t *bits, int xDest,
   w = std::min(w, f.width - sxTop);
   h = std::min(h, f.height - syTop);
   if (w <= 0 || h <= 0) return;
-  IRect dest{xDest + t.ox(), yDest + t.oy(), xDest + t.ox() + w, yDest + t.oy() + h};
+  IRect dest = t.ToSurface(xDest, yDest, int64_t(xDest) + w, int64_t(yDest) + h);
   for (const IRect &c : t.clip()) {
     IRect a = Intersect(dest, c);
     if (a.Empty()) continue;
@@ -185,6 +188,9 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                          const BITMAPINFO *lpbmi, UINT iUsage, DWORD rop) {
   DibFormat f;
   if (!lpBits || !ParseDib(lpbmi, iUsage, &f)) return 0;
+  for (int v : {xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight}) {
+    if (v < -kMaxCoord || v > kMaxCoord) return 0;
+  }
   Target t(hdc);
   if (!t.ok()) return t.dc() ? std::abs(SrcHeight) : 0;
   const uint8_t *bits = static_cast<const uint8_t *>(lpBits);
@@ -239,11 +245,10 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     // Scan s from the bottom: its place in the buffer, and its row on the device (the
     // rectangle's top is its highest scan).
     int64_t mem = f.topDown ? (int64_t(StartScan) + cLines - 1 - s) : (s - StartScan);
-    int dy = yDest + static_cast<int>(int64_t(ySrc) + height - 1 - s);
+    int64_t dy = int64_t(yDest) + ySrc + height - 1 - s;
     DecodeDibRow(f, bits + f.stride * mem, c0, n, row.data());
-    int dx = xDest + (c0 - xSrc);
-    WriteRow(t, dx, dy, row.data(), n);
-    touched = Union(touched, IRect{dx + t.ox(), dy + t.oy(), dx + t.ox() + n, dy + t.oy() + 1});
+    int64_t dx = int64_t(xDest) + c0 - xSrc;
+    touched = Union(touched, WriteRow(t, dx, dy, row.data(), n));
   }
   t.Touch(touched);
   return lines;

@@ -10,6 +10,8 @@ namespace tbw::gdi {
 namespace {
 
 constexpr uint32_t kMask = 0xFFFFFF;
+// Coordinates and extents beyond this are refused, so that sums cannot overflow.
+constexpr int kMaxCoord = 1 << 28;
 
 uint32_t RopIndex(uint32_t rop) { return (rop >> 16) & 0xFF; }
 
@@ -23,17 +25,19 @@ inline uint32_t Ternary(uint32_t index, uint32_t d, uint32_t s, uint32_t p) {
   return r & kMask;
 }
 
-// Source column (or row) for each destination column of a stretch, -1 when outside the source.
-void BuildMap(std::vector<int> &map, int dstLen, int srcStart, int srcLen, bool mirror,
-              int srcLimit) {
-  map.resize(dstLen);
-  for (int i = 0; i < dstLen; ++i) {
+// Source column (or row) for destination columns first .. first + count - 1 of a stretch of
+// dstLen, -1 where it falls outside the source.
+void BuildMap(std::vector<int> &map, int first, int count, int dstLen, int srcStart, int srcLen,
+              bool mirror, int srcLimit) {
+  map.resize(count);
+  for (int j = 0; j < count; ++j) {
+    int i = first + j;
     int k = srcLen == dstLen
                 ? i
                 : static_cast<int>((int64_t(2 * i + 1) * srcLen) / (int64_t(2) * dstLen));
     if (mirror) k = srcLen - 1 - k;
     int v = srcStart + k;
-    map[i] = (v < 0 || v >= srcLimit) ? -1 : v;
+    map[j] = (v < 0 || v >= srcLimit) ? -1 : v;
   }
 }
 
@@ -94,6 +98,9 @@ bool StretchRop(Target &t, int x, int y, int w, int h, RowSource *src, int sx, i
   bool useSrc = RopUsesSource(rop);
   if (useSrc && !src) return false;
   if (w == 0 || h == 0 || (useSrc && (sw == 0 || sh == 0))) return true;
+  for (int v : {x, y, w, h, sx, sy, sw, sh}) {
+    if (v < -kMaxCoord || v > kMaxCoord) return false;
+  }
   bool mirrorX = NormaliseExtent(x, w);
   bool mirrorY = NormaliseExtent(y, h);
   if (useSrc) {
@@ -101,21 +108,25 @@ bool StretchRop(Target &t, int x, int y, int w, int h, RowSource *src, int sx, i
     mirrorY ^= NormaliseExtent(sy, sh);
   }
   uint32_t p = t.Store(pattern);
-  IRect dest{x + t.ox(), y + t.oy(), x + t.ox() + w, y + t.oy() + h};
+  IRect dest = t.ToSurface(x, y, int64_t(x) + w, int64_t(y) + h);
   Surface &surf = t.surface();
+  // Only the part that can show is mapped.
+  IRect vis{};
+  for (const IRect &c : t.clip()) vis = Union(vis, Intersect(dest, c));
+  if (vis.Empty()) return true;
 
-  std::vector<int> xmap, ymap;
+  std::vector<int> xmap, ymap;  // indexed from vis.left and vis.top
   if (useSrc) {
-    BuildMap(xmap, w, sx, sw, mirrorX, src->width);
-    BuildMap(ymap, h, sy, sh, mirrorY, src->height);
+    BuildMap(xmap, vis.left - dest.left, vis.right - vis.left, w, sx, sw, mirrorX, src->width);
+    BuildMap(ymap, vis.top - dest.top, vis.bottom - vis.top, h, sy, sh, mirrorY, src->height);
   }
   bool identityX = useSrc && !mirrorX && sw == w;
-  std::vector<uint32_t> buf(useSrc ? w : 0);
+  std::vector<uint32_t> buf(useSrc ? vis.right - vis.left : 0);
 
   for (const IRect &c : t.clip()) {
-    IRect a = Intersect(dest, c);
+    IRect a = Intersect(vis, c);
     if (a.Empty()) continue;
-    int i0 = a.left - dest.left, i1 = a.right - dest.left;
+    int i0 = a.left - vis.left, i1 = a.right - vis.left;
     if (useSrc) {
       // The mapping is monotonic, so the columns with a source form one run.
       while (i0 < i1 && xmap[i0] < 0) ++i0;
@@ -124,12 +135,12 @@ bool StretchRop(Target &t, int x, int y, int w, int h, RowSource *src, int sx, i
     }
     int n = i1 - i0;
     for (int yy = a.top; yy < a.bottom; ++yy) {
-      uint32_t *drow = surf.Row(yy) + dest.left + i0;
+      uint32_t *drow = surf.Row(yy) + vis.left + i0;
       if (!useSrc) {
         ApplyRopRow(drow, nullptr, n, p, rop);
         continue;
       }
-      int syy = ymap[yy - dest.top];
+      int syy = ymap[yy - vis.top];
       if (syy < 0) continue;
       const uint32_t *srow = src->Row(syy);
       const uint32_t *s;
@@ -143,7 +154,7 @@ bool StretchRop(Target &t, int x, int y, int w, int h, RowSource *src, int sx, i
       ApplyRopRow(drow, s, n, p, rop);
     }
   }
-  t.Touch(dest);
+  t.Touch(vis);
   return true;
 }
 

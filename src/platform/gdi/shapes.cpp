@@ -29,25 +29,66 @@ bool PenOf(Dc *dc, uint32_t *rgb, int *width) {
   return true;
 }
 
-void FillLogicalRect(Target &t, int l, int tp, int r, int b, uint32_t rgb) {
+void FillLogicalRect(Target &t, int64_t l, int64_t tp, int64_t r, int64_t b, uint32_t rgb) {
   if (r <= l || b <= tp) return;
-  t.FillSurfaceRect(IRect{l + t.ox(), tp + t.oy(), r + t.ox(), b + t.oy()}, rgb);
+  t.FillSurfaceRect(t.ToSurface(l, tp, r, b), rgb);
 }
+
+// A double coordinate as an int, kept far from overflowing.
+int ToInt(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
 // A pen dot of the given width centred on (x, y).
 void Dot(Target &t, int x, int y, int width, uint32_t rgb) {
-  int l = x - (width - 1) / 2;
-  int tp = y - (width - 1) / 2;
+  int64_t l = int64_t(x) - (width - 1) / 2;
+  int64_t tp = int64_t(y) - (width - 1) / 2;
   FillLogicalRect(t, l, tp, l + width, tp + width, rgb);
 }
 
-// Bresenham from (x0, y0) to (x1, y1); the last point is drawn only if `last`.
-void Line(Target &t, int x0, int y0, int x1, int y1, int width, uint32_t rgb, bool last) {
-  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+// Cuts the segment to `box` (Liang-Barsky); false when nothing of it is inside.
+bool ClipSegment(double &x0, double &y0, double &x1, double &y1, const IRect &box) {
+  double t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - box.left, box.right - 1 - x0, y0 - box.top, box.bottom - 1 - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double r = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+  }
+  if (t0 > t1) return false;
+  double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  x1 = x0 + t1 * dx, y1 = y0 + t1 * dy;
+  x0 = ax, y0 = ay;
+  return true;
+}
+
+// Bresenham from (x0, y0) to (x1, y1); the last point is drawn only if `last`. Only the part
+// near the visible area is walked.
+void Line(Target &t, int ax, int ay, int bx, int by, int width, uint32_t rgb, bool last) {
+  IRect vis = t.VisibleLogical();
+  IRect box{vis.left - width, vis.top - width, vis.right + width, vis.bottom + width};
+  bool inside = ax >= box.left && ax < box.right && ay >= box.top && ay < box.bottom &&
+                bx >= box.left && bx < box.right && by >= box.top && by < box.bottom;
+  if (!inside) {
+    double x0 = ax, y0 = ay, x1 = bx, y1 = by;
+    if (!ClipSegment(x0, y0, x1, y1, box)) return;
+    bool endCut = std::lround(x1) != bx || std::lround(y1) != by;
+    ax = ToInt(std::round(x0)), ay = ToInt(std::round(y0));
+    bx = ToInt(std::round(x1)), by = ToInt(std::round(y1));
+    if (endCut) last = true;  // the end left out lies off the surface anyway
+  }
+  int x0 = ax, y0 = ay;
+  int dx = std::abs(bx - x0), sx = x0 < bx ? 1 : -1;
+  int dy = -std::abs(by - y0), sy = y0 < by ? 1 : -1;
   int err = dx + dy;
   for (;;) {
-    bool end = x0 == x1 && y0 == y1;
+    bool end = x0 == bx && y0 == by;
     if (end && !last) break;
     Dot(t, x0, y0, width, rgb);
     if (end) break;
@@ -63,9 +104,9 @@ void FillPolygon(Target &t, const POINT *pts, int n, uint32_t rgb) {
   for (int i = 1; i < n; ++i)
     ymin = std::min<int>(ymin, pts[i].y), ymax = std::max<int>(ymax, pts[i].y);
   // Only rows that can be visible matter.
-  int top = -t.oy(), bottom = t.surface().height - t.oy();
-  ymin = std::max(ymin, top);
-  ymax = std::min(ymax, bottom);
+  IRect vis = t.VisibleLogical();
+  ymin = std::max<int>(ymin, vis.top);
+  ymax = std::min<int>(ymax, vis.bottom);
   std::vector<double> xs;
   for (int y = ymin; y < ymax; ++y) {
     double yc = y + 0.5;
@@ -74,29 +115,31 @@ void FillPolygon(Target &t, const POINT *pts, int n, uint32_t rgb) {
       const POINT &a = pts[i];
       const POINT &b = pts[(i + 1) % n];
       if ((a.y <= yc && yc < b.y) || (b.y <= yc && yc < a.y)) {
-        xs.push_back(a.x + (yc - a.y) * double(b.x - a.x) / double(b.y - a.y));
+        xs.push_back(a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
       }
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      int x0 = static_cast<int>(std::ceil(xs[k] - 0.5));
-      int x1 = static_cast<int>(std::ceil(xs[k + 1] - 0.5));
-      t.FillSpan(y, x0, x1, rgb);
+      t.FillSpan(y, ToInt(std::ceil(xs[k] - 0.5)), ToInt(std::ceil(xs[k + 1] - 0.5)), rgb);
     }
   }
 }
 
-// Rows of the ellipse inscribed in [l, r) x [tp, b): calls span(y, x0, x1) for each row.
+// Rows of the ellipse inscribed in [l, r) x [tp, b) that can be visible: calls
+// span(y, x0, x1) for each.
 template <class F>
-void EllipseRows(double l, double tp, double r, double b, F span) {
+void EllipseRows(const Target &t, double l, double tp, double r, double b, F span) {
   double cx = (l + r) / 2, cy = (tp + b) / 2, rx = (r - l) / 2, ry = (b - tp) / 2;
   if (rx <= 0 || ry <= 0) return;
-  for (int y = static_cast<int>(std::floor(tp)); y < static_cast<int>(std::ceil(b)); ++y) {
+  IRect vis = t.VisibleLogical();
+  int y0 = std::max(ToInt(std::floor(tp)), vis.top);
+  int y1 = std::min(ToInt(std::ceil(b)), vis.bottom);
+  for (int y = y0; y < y1; ++y) {
     double dy = (y + 0.5 - cy) / ry;
     if (dy * dy >= 1) continue;
     double dx = rx * std::sqrt(1 - dy * dy);
-    int x0 = static_cast<int>(std::ceil(cx - dx - 0.5));
-    int x1 = static_cast<int>(std::ceil(cx + dx - 0.5));
+    int x0 = ToInt(std::ceil(cx - dx - 0.5));
+    int x1 = ToInt(std::ceil(cx + dx - 0.5));
     if (x1 > x0) span(y, x0, x1);
   }
 }
@@ -117,17 +160,17 @@ namespace {
 
 // What a box-shaped figure is drawn with, its corners put in order.
 struct BoxStyle {
-  int left, top, right, bottom;
+  int64_t left, top, right, bottom;
   bool hasPen, hasFill;
   uint32_t pen, fill;
   int width = 1;
 };
 
 BoxStyle StyleOf(Dc *dc, int left, int top, int right, int bottom) {
-  BoxStyle b{std::min(left, right),
-             std::min(top, bottom),
-             std::max(left, right),
-             std::max(top, bottom),
+  BoxStyle b{std::min<int64_t>(left, right),
+             std::min<int64_t>(top, bottom),
+             std::max<int64_t>(left, right),
+             std::max<int64_t>(top, bottom),
              false,
              false,
              0,
@@ -151,7 +194,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   }
   int pw = b.width;
   if (b.hasFill) FillLogicalRect(t, b.left + pw, b.top + pw, b.right - pw, b.bottom - pw, b.fill);
-  int w = std::min({pw, (b.right - b.left + 1) / 2, (b.bottom - b.top + 1) / 2});
+  int64_t w = std::min({int64_t(pw), (b.right - b.left + 1) / 2, (b.bottom - b.top + 1) / 2});
   FillLogicalRect(t, b.left, b.top, b.right, b.top + w, b.pen);
   FillLogicalRect(t, b.left, b.bottom - w, b.right, b.bottom, b.pen);
   FillLogicalRect(t, b.left, b.top + w, b.left + w, b.bottom - w, b.pen);
@@ -168,13 +211,13 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     return [&t, rgb](int y, int x0, int x1) { t.FillSpan(y, x0, x1, rgb); };
   };
   if (!b.hasPen) {
-    if (b.hasFill) EllipseRows(b.left, b.top, b.right - 1, b.bottom - 1, spans(b.fill));
+    if (b.hasFill) EllipseRows(t, b.left, b.top, b.right - 1, b.bottom - 1, spans(b.fill));
     return TRUE;
   }
   int pw = b.width;
-  EllipseRows(b.left, b.top, b.right, b.bottom, spans(b.pen));
+  EllipseRows(t, b.left, b.top, b.right, b.bottom, spans(b.pen));
   if (b.hasFill) {
-    EllipseRows(b.left + pw, b.top + pw, b.right - pw, b.bottom - pw, spans(b.fill));
+    EllipseRows(t, b.left + pw, b.top + pw, b.right - pw, b.bottom - pw, spans(b.fill));
   }
   return TRUE;
 }
@@ -214,7 +257,7 @@ void DrawArgbImage(HDC hdc, int x, int y, const CursorImage &image) {
   Target t(hdc);
   if (!t.ok() || image.width <= 0 || image.height <= 0) return;
   if (image.argb.size() < static_cast<size_t>(image.width) * image.height) return;
-  IRect dest{x + t.ox(), y + t.oy(), x + t.ox() + image.width, y + t.oy() + image.height};
+  IRect dest = t.ToSurface(x, y, int64_t(x) + image.width, int64_t(y) + image.height);
   for (const IRect &c : t.clip()) {
     IRect a = Intersect(dest, c);
     if (a.Empty()) continue;

@@ -65,8 +65,20 @@ void Target::Touch(const IRect &r) {
   for (const IRect &c : clip_) touched_ = Union(touched_, Intersect(r, c));
 }
 
+IRect Target::ToSurface(int64_t l, int64_t t, int64_t r, int64_t b) const {
+  static constexpr int64_t kFar = int64_t(1) << 30;
+  auto c = [](int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  return IRect{c(l + ox_), c(t + oy_), c(r + ox_), c(b + oy_)};
+}
+
+IRect Target::VisibleLogical() const {
+  IRect b{};
+  for (const IRect &c : clip_) b = Union(b, c);
+  return IRect{b.left - ox_, b.top - oy_, b.right - ox_, b.bottom - oy_};
+}
+
 void Target::Restrict(const IRect &r) {
-  IRect s{r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_};
+  IRect s = ToSurface(r.left, r.top, r.right, r.bottom);
   std::vector<IRect> kept;
   for (const IRect &c : clip_) {
     IRect a = Intersect(c, s);
@@ -90,11 +102,11 @@ void Target::FillSurfaceRect(const IRect &r, uint32_t rgb) {
 
 void Target::FillSpan(int y, int x0, int x1, uint32_t rgb) {
   if (x1 <= x0) return;
-  FillSurfaceRect(IRect{x0 + ox_, y + oy_, x1 + ox_, y + oy_ + 1}, rgb);
+  FillSurfaceRect(ToSurface(x0, y, x1, int64_t(y) + 1), rgb);
 }
 
 void Target::PutPixel(int x, int y, uint32_t rgb) {
-  FillSurfaceRect(IRect{x + ox_, y + oy_, x + ox_ + 1, y + oy_ + 1}, rgb);
+  FillSurfaceRect(ToSurface(x, y, int64_t(x) + 1, int64_t(y) + 1), rgb);
 }
 
 }  // namespace tbw::gdi

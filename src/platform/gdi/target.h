@@ -27,6 +27,12 @@ class Target {
   bool mono() const { return mono_; }
   const std::vector<IRect> &clip() const { return clip_; }
 
+  // Logical rectangle [l, r) x [t, b) in surface coordinates, kept far from overflowing.
+  IRect ToSurface(int64_t l, int64_t t, int64_t r, int64_t b) const;
+
+  // The bounds of what may be drawn, in logical coordinates.
+  IRect VisibleLogical() const;
+
   // Narrows drawing to logical rectangle r as well.
   void Restrict(const IRect &r);
 

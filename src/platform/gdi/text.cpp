@@ -52,8 +52,8 @@ void DrawRun(Target &t, Font &font, int x, int top, const char *s, int n, const 
   const FontMetrics &m = font.Metrics();
   int width = TextWidth(font, s, n);
   uint32_t fg = ToRgb(dc->textColor);
-  int sx = x + t.ox(), stop = top + t.oy();
-  IRect cell{sx, stop, sx + width, stop + m.height};
+  IRect cell = t.ToSurface(x, top, int64_t(x) + width, int64_t(top) + m.height);
+  int sx = cell.left, stop = cell.top;
   if (dc->bkMode == OPAQUE) t.FillSurfaceRect(cell, ToRgb(dc->bkColor));
   int baseline = stop + m.ascent;
   int pen = sx;
