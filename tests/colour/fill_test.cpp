@@ -8,15 +8,21 @@
 
 #include "app/globals.h"
 #include "harness/harness.h"
+#include "harness/sound_log.h"
 #include "page/animation.h"
 #include "page/fill.h"
 #include "page_fixture.h"
+#include "sound/sound_effects.h"
 
 namespace {
 
 class FillTest : public ::testing::Test {
  protected:
-  void SetUp() override { tbh::Reset(); }
+  void SetUp() override {
+    tbh::Reset();
+    hInst = GetModuleHandleA(nullptr);
+    LoadSoundEffects(hInst);
+  }
   void TearDown() override { tbh::OnClockRead(nullptr); }
 };
 
@@ -191,6 +197,32 @@ TEST_F(FillTest, NeverDrawsTwoFramesInOneTick) {
   tbh::OnClockRead(nullptr);
   EXPECT_EQ(7, nFramesDrawn);
   for (int k = 2; k <= 6; k++) EXPECT_LT(frameTicks[k - 1], frameTicks[k]) << "frame " << k;
+}
+
+// The clock moves 1 ms every 25 points, so frame k comes at about 100k ms: the first frame
+// later than 450 ms after the start, frame 5, switches to the loop sound.
+TEST_F(FillTest, LoopsItsSoundFromTheFirstFrameAfter450msAndStopsItAtTheEnd) {
+  TestPage page(152, 100);
+  tbh::SetReadStep(0);
+  int reads = 0, loopFrame = 0;
+  tbh::OnClockRead([&](uint32_t) {
+    if (++reads % 25 == 0) tbh::Advance(1);
+    if (bLoopSound && loopFrame == 0) loopFrame = nFramesDrawn;
+  });
+  const uint32_t start = tbh::Now();
+  tbh::ClearSoundEvents();
+  FloodFill(0, 0, 3);
+  tbh::OnClockRead(nullptr);
+  EXPECT_EQ(5, loopFrame);
+  const std::vector<tbh::SoundEvent> events = tbh::SoundEvents();
+  ASSERT_EQ(3u, events.size());
+  EXPECT_EQ(tbh::SoundKind::Play, events[0].kind);
+  EXPECT_EQ(tbh::SoundKind::Loop, events[1].kind);
+  EXPECT_EQ(lpSoundData[FILL_LOOP_SOUND], events[1].image);
+  EXPECT_GT(events[1].tick, start + LOOP_SOUND_DELAY_MS);
+  EXPECT_LT(events[1].tick, start + LOOP_SOUND_DELAY_MS + 110);
+  EXPECT_EQ(tbh::SoundKind::Stop, events[2].kind);
+  EXPECT_EQ(7, nFramesDrawn);
 }
 
 }  // namespace
