@@ -199,6 +199,9 @@ TEST(GdiBlit, ExtremeCoordinatesAreClippedWithoutOverflow) {
       SetPixel(dst.dc, a, b, kW);
       GetPixel(dst.dc, a, b);
       TextOutA(dst.dc, a, b, "x", 1);
+      RECT tr{a, b, b, a};
+      DrawTextA(dst.dc, "x y", -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      DrawTextA(dst.dc, "x y", -1, &tr, DT_RIGHT | DT_WORDBREAK);
     }
   DeleteObject(br);
 }

@@ -142,6 +142,9 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 
 int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   if (!lpchText || !lprc) return 0;
+  // Work on a copy kept within a range where sums cannot overflow.
+  auto keep = [](LONG v) { return std::clamp<LONG>(v, -(1 << 28), 1 << 28); };
+  RECT rc{keep(lprc->left), keep(lprc->top), keep(lprc->right), keep(lprc->bottom)};
   Dc *dc = GetDc(hdc);
   if (!dc) return 0;
   Font &font = DcFont(dc);
@@ -171,7 +174,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
 
   std::vector<Line> lines;
   int size = static_cast<int>(text.size());
-  int width = lprc->right - lprc->left;
+  int width = rc.right - rc.left;
   if (format & DT_SINGLELINE) {
     // Line breaks do not break a single line; they are left out.
     std::string kept;
@@ -204,37 +207,37 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
     int widest = 0;
     for (const Line &l : lines)
       widest = std::max(widest, TextWidth(font, text.data() + l.start, l.length));
-    lprc->right = lprc->left + widest;
-    lprc->bottom = lprc->top + total;
+    lprc->right = rc.left + widest;
+    lprc->bottom = rc.top + total;
     return total;
   }
 
-  int top = lprc->top;
+  int top = rc.top;
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) {
-      top = lprc->top + (lprc->bottom - lprc->top - lineHeight) / 2;
+      top = rc.top + (rc.bottom - rc.top - lineHeight) / 2;
     } else if (format & DT_BOTTOM) {
-      top = lprc->bottom - lineHeight;
+      top = rc.bottom - lineHeight;
     }
   }
   Target t(hdc);
   if (t.ok()) {
-    if (!(format & DT_NOCLIP)) t.Restrict(IRect{lprc->left, lprc->top, lprc->right, lprc->bottom});
+    if (!(format & DT_NOCLIP)) t.Restrict(IRect{rc.left, rc.top, rc.right, rc.bottom});
     int y = top;
     for (const Line &l : lines) {
       const char *s = text.data() + l.start;
       int w = TextWidth(font, s, l.length);
-      int x = lprc->left;
+      int x = rc.left;
       if (format & DT_CENTER) {
-        x = lprc->left + (width - w) / 2;
+        x = rc.left + (width - w) / 2;
       } else if (format & DT_RIGHT) {
-        x = lprc->right - w;
+        x = rc.right - w;
       }
       DrawRun(t, font, x, y, s, l.length, marks.data() + l.start);
       y += lineHeight;
     }
   }
-  return (top - lprc->top) + total;
+  return (top - rc.top) + total;
 }
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
