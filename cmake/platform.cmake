@@ -8,7 +8,7 @@ pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness)/")
+list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo)/")
 add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
@@ -45,3 +45,8 @@ if(TB_HARNESS_SOURCES)
   target_include_directories(tb_harness PUBLIC src/platform PRIVATE src/platform/include)
   target_link_libraries(tb_harness PUBLIC tb_platform)
 endif()
+
+# The layer's own demo program (build/tbdemo): a window, buttons and a message box.
+add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)
+target_link_libraries(tbdemo PRIVATE tb_platform tb_resources)
+set_target_properties(tbdemo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -26,9 +26,24 @@ namespace {
 
 using tbw::user::RawInput;
 
-std::mutex g_mutex;
-std::thread g_program;
 std::atomic<bool> g_running{false};
+
+// Joined (or, if still running, let go) when the test process ends without JoinProgram.
+struct ProgramThread {
+  std::thread thread;
+  ~ProgramThread() {
+    if (!thread.joinable()) return;
+    if (g_running.load()) {
+      thread.detach();
+    } else {
+      thread.join();
+    }
+  }
+};
+
+std::mutex g_mutex;
+ProgramThread g_programThread;
+std::thread &g_program = g_programThread.thread;
 int g_result = 0;
 int g_lastX = -1, g_lastY = -1;  // the pointer as the test last placed it
 

@@ -1,5 +1,6 @@
 #include "user/look.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,31 +14,6 @@ HFONT MakeFont(int height, int weight) {
                      "Liberation Sans");
 }
 
-// Outline points of a rounded rectangle, corners as quarter circles.
-std::vector<POINT> RoundedOutline(const RECT &r, int radius) {
-  std::vector<POINT> pts;
-  int w = r.right - r.left, h = r.bottom - r.top;
-  if (radius * 2 > w) radius = w / 2;
-  if (radius * 2 > h) radius = h / 2;
-  const int steps = 6;
-  struct Corner {
-    double cx, cy, a0;
-  } corners[4] = {
-      {double(r.right - radius), double(r.top + radius), -90},
-      {double(r.right - radius), double(r.bottom - radius), 0},
-      {double(r.left + radius), double(r.bottom - radius), 90},
-      {double(r.left + radius), double(r.top + radius), 180},
-  };
-  for (const Corner &c : corners) {
-    for (int i = 0; i <= steps; ++i) {
-      double a = (c.a0 + 90.0 * i / steps) * M_PI / 180.0;
-      pts.push_back(POINT{static_cast<LONG>(std::lround(c.cx + radius * std::cos(a))),
-                          static_cast<LONG>(std::lround(c.cy + radius * std::sin(a)))});
-    }
-  }
-  return pts;
-}
-
 void ShapeWith(HDC hdc, COLORREF fill, COLORREF outline, int width, auto draw) {
   HBRUSH br = CreateSolidBrush(fill);
   HPEN pen = outline == static_cast<COLORREF>(-1) ? static_cast<HPEN>(GetStockObject(NULL_PEN))
@@ -49,6 +25,25 @@ void ShapeWith(HDC hdc, COLORREF fill, COLORREF outline, int width, auto draw) {
   SelectObject(hdc, oldPen);
   DeleteObject(br);
   DeleteObject(pen);
+}
+
+// Quarter circles at the corners and two bands between them, without an outline.
+void FilledRounded(HDC hdc, const RECT &r, int radius, COLORREF color) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  radius = std::min({radius, w / 2, h / 2});
+  int d = radius * 2;
+  ShapeWith(hdc, color, static_cast<COLORREF>(-1), 1, [&] {
+    // With no pen the shapes fill up to, not including, their right and bottom edges.
+    Rectangle(hdc, r.left + radius, r.top, r.right - radius + 1, r.bottom + 1);
+    Rectangle(hdc, r.left, r.top + radius, r.right + 1, r.bottom - radius + 1);
+    if (radius > 0) {
+      Ellipse(hdc, r.left, r.top, r.left + d + 1, r.top + d + 1);
+      Ellipse(hdc, r.right - d, r.top, r.right + 1, r.top + d + 1);
+      Ellipse(hdc, r.left, r.bottom - d, r.left + d + 1, r.bottom + 1);
+      Ellipse(hdc, r.right - d, r.bottom - d, r.right + 1, r.bottom + 1);
+    }
+  });
 }
 
 }  // namespace
@@ -65,9 +60,14 @@ HFONT BoldFont() {
 
 void RoundedRect(HDC hdc, const RECT &r, int radius, COLORREF fill, COLORREF outline,
                  int outlineWidth) {
-  std::vector<POINT> pts = RoundedOutline(r, radius);
-  ShapeWith(hdc, fill, outline, outlineWidth,
-            [&] { Polygon(hdc, pts.data(), static_cast<int>(pts.size())); });
+  if (outline != static_cast<COLORREF>(-1) && outlineWidth > 0) {
+    FilledRounded(hdc, r, radius, outline);
+    RECT in{r.left + outlineWidth, r.top + outlineWidth, r.right - outlineWidth,
+            r.bottom - outlineWidth};
+    FilledRounded(hdc, in, std::max(0, radius - outlineWidth), fill);
+  } else {
+    FilledRounded(hdc, r, radius, fill);
+  }
 }
 
 void Circle(HDC hdc, int cx, int cy, int radius, COLORREF fill, COLORREF outline) {
