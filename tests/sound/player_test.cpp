@@ -1,7 +1,9 @@
 // PlaySoundA and MessageBeep under the headless backend, and the program's play, loop and
 // stop calls on its sound table.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "clip_reader.h"
@@ -30,6 +32,9 @@ class Player : public testing::Test {
 }  // namespace
 
 TEST_F(Player, EachPlayReplacesTheSoundAndALoopRunsUntilStopped) {
+  // An output that would open anywhere, were the player to try one under the headless backend.
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   std::vector<uint8_t> once = SilentWave(100), loop = SilentWave(50);
   const uint32_t t0 = tbh::Now();
   EXPECT_TRUE(PlaySoundA(Image(once), nullptr, kOnce));
@@ -44,6 +49,8 @@ TEST_F(Player, EachPlayReplacesTheSoundAndALoopRunsUntilStopped) {
   tbh::Advance(5000);
   EXPECT_TRUE(PlaySoundA(nullptr, nullptr, 0));
   EXPECT_EQ(tbh::SoundPlayingNow(), nullptr);
+
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // recorded only: no audio device in tests
 
   std::vector<tbh::SoundEvent> events = tbh::SoundEvents();
   ASSERT_EQ(events.size(), 3u);
