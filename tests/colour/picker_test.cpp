@@ -81,6 +81,23 @@ TEST_F(PickerTest, EachPickSetsTheColourRedrawsTheButtonsAndClicks) {
   }
 }
 
+// While it is held down a button has the focus and shows the selected look; released outside
+// it picks nothing.
+TEST_F(PickerTest, AButtonHeldDownLooksSelected) {
+  const BUTTONDEF *b = Button(2020);
+  tbh::MouseDown(b->x + 22, b->y + 22);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(1, LookShown(2020, 101 + nFamilyBase + 12));
+  EXPECT_EQ(1, LookShown(2008, 101 + nFamilyBase));  // the selected one stays selected
+  tbh::MouseUp(400, 300);
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::MoveMouse(400, 300);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(2008, idShade);
+  EXPECT_EQ(29, nColour);
+  ExpectPickerShown();  // the focus went back to the main window: normal look again
+}
+
 TEST_F(PickerTest, PicksWhileADialogIsUpDoNothing) {
   bDialogUp = 1;
   tbh::ClearSoundEvents();
