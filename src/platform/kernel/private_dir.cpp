@@ -29,14 +29,19 @@ std::string SafeSession(const char *s) {
   return out;
 }
 
-// The process that started a headless session removes its folder when it ends.
-std::string gOwnedSession;
+// The process that started a headless session removes its folder when it ends. The folder
+// may be asked for during static start-up (process-shared cells), so nothing here may need
+// a constructor to have run: the name lives in a function-local static.
+std::string &OwnedSession() {
+  static std::string *name = new std::string;
+  return *name;
+}
 int gOwnedSessionParent = -1;
 pid_t gOwnerPid = 0;
 
 void RemoveOwnedSession() {
   if (gOwnerPid != getpid() || gOwnedSessionParent < 0) return;
-  const int fd = openat(gOwnedSessionParent, gOwnedSession.c_str(),
+  const int fd = openat(gOwnedSessionParent, OwnedSession().c_str(),
                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     if (DIR *d = fdopendir(fd)) {
@@ -48,7 +53,7 @@ void RemoveOwnedSession() {
       close(fd);
     }
   }
-  unlinkat(gOwnedSessionParent, gOwnedSession.c_str(), AT_REMOVEDIR);
+  unlinkat(gOwnedSessionParent, OwnedSession().c_str(), AT_REMOVEDIR);
 }
 
 PrivateFolder *Discover() {
@@ -78,7 +83,7 @@ PrivateFolder *Discover() {
   } else if (IsHeadlessRun()) {
     session = std::to_string(getpid());
     setenv("TB_SESSION", session.c_str(), 1);
-    gOwnedSession = "session-" + session;
+    OwnedSession() = "session-" + session;
   }
   if (!session.empty()) {
     const std::string sub = base + "/session-" + session;
@@ -87,7 +92,7 @@ PrivateFolder *Discover() {
       close(fd);
       return nullptr;
     }
-    if (!gOwnedSession.empty()) {
+    if (!OwnedSession().empty()) {
       gOwnedSessionParent = fd;  // kept open for the removal at exit
       gOwnerPid = getpid();
       std::atexit(RemoveOwnedSession);
