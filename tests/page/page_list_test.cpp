@@ -1,0 +1,185 @@
+// The page list driven through the whole program: the first page, stepping with saving and
+// skipping, the title strip, and the end when no page can be loaded.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/ids.h"
+#include "harness/harness.h"
+#include "page/page_file.h"
+#include "page/page_list.h"
+#include "page_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const kFiles[6] = {"BAT.TB3",   "BUSHBABY.TB3", "KIWI.TB3",
+                               "SNAIL.TB3", "WALRUS.TB3",   "BUY_ME3.TB3"};
+
+std::string Missing(const char *file) { return std::string("The file ") + file + " is missing."; }
+const char *const kUnusable =
+    "All of the tintabel pages are missing or damaged. The program is unusable.";
+
+// The Titles bitmap as the build wrote it, 0x00RRGGBB top-down.
+std::vector<uint32_t> TitlesPixels() {
+  const Bytes b = ReadBytes(std::string(TB_GEN_DIR) + "/bitmaps/Titles.bmp");
+  const int w = int(Get32(b, 18)), h = int(Get32(b, 22)), off = int(Get32(b, 10));
+  const int stride = (w + 3) / 4 * 4;
+  std::vector<uint32_t> out(w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const uint8_t i = b[off + (h - 1 - y) * stride + x];
+      const uint8_t *q = &b[54 + 4 * i];
+      out[y * w + x] = q[2] << 16 | q[1] << 8 | q[0];
+    }
+  return out;
+}
+
+class PageList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tbh::Reset();
+    char templ[] = "/tmp/tb-pagelist-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(templ));
+    dir_ = templ;
+    home_ = fs::current_path();
+    for (const char *f : kFiles) fs::copy_file(fs::path(TB_GEN_DIR) / "pages" / f, dir_ / f);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    if (tbh::ProgramRunning()) {
+      PostMessageA(hwndMain, WM_CLOSE, 0, 0);
+      tbh::JoinProgram();
+    }
+    fs::current_path(home_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Starts the program and leaves the intro for the main screen, which loads the first page.
+  void StartAtMainScreen() {
+    tbh::StartProgram();
+    ASSERT_TRUE(tbh::WaitIdle());
+    tbh::PressKey(VK_RETURN);
+  }
+  static void Command(int id) {
+    PostMessageA(hwndMain, WM_COMMAND, id, 0);
+    tbh::WaitIdle();
+  }
+  static std::vector<std::string> BoxTexts() {
+    std::vector<std::string> out;
+    for (const tbh::BoxRecord &b : tbh::MessageBoxes()) out.push_back(b.text);
+    return out;
+  }
+  // The title strip on the screen is strip `strip` of the Titles bitmap.
+  static void ExpectTitle(int strip) {
+    static const std::vector<uint32_t> titles = TitlesPixels();
+    int wrong = 0;
+    for (int y = 0; y < 10; y++)
+      for (int x = 0; x < 140; x++)
+        wrong += tbh::Pixel(330 + x, 561 + y) != titles[(strip * 10 + y) * 140 + x];
+    EXPECT_EQ(0, wrong) << "title strip " << strip;
+  }
+  // The page area on the screen shows the page in memory, in its colour table's colours.
+  static void ExpectPageShown() {
+    int wrong = 0;
+    for (int y = 0; y < PageHeight(); y += 7)
+      for (int x = 0; x < PageWidth(); x += 7) {
+        const RGBQUAD &q = bmiPage.bmiColors[*PagePixel(x, y)];
+        wrong +=
+            tbh::Pixel(70 + x, 70 + y) != uint32_t(q.rgbRed << 16 | q.rgbGreen << 8 | q.rgbBlue);
+      }
+    EXPECT_EQ(0, wrong);
+  }
+
+  fs::path dir_, home_;
+};
+
+TEST_F(PageList, StepsBothWaysRoundTheSixPagesSavingTheOneLeft) {
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_EQ(0, nPage);
+  ExpectTitle(3);
+  EXPECT_EQ(38702u, fs::file_size("BAT.TB3")) << "still the line art: nothing saved yet";
+
+  Command(ID_PAGEUP);
+  EXPECT_EQ(5, nPage) << "up from the first page is the last";
+  EXPECT_EQ(304678u, fs::file_size("BAT.TB3")) << "leaving a page saves it, painted or not";
+  ExpectTitle(0);
+  ExpectPageShown();
+  Command(ID_PAGEDOWN);
+  EXPECT_EQ(0, nPage) << "down from the last page is the first";
+
+  const int titles[6] = {3, 7, 29, 44, 48, 0};
+  for (int step = 1; step <= 6; step++) {
+    Command(ID_PAGEDOWN);
+    ASSERT_EQ(step % 6, nPage);
+    ExpectTitle(titles[nPage]);
+    ExpectPageShown();
+  }
+  for (const char *f : kFiles) EXPECT_EQ(304678u, fs::file_size(f)) << f;
+  EXPECT_TRUE(tbh::MessageBoxes().empty());
+}
+
+TEST_F(PageList, MissingPageIsSkippedWithItsBoxBothWays) {
+  fs::remove("KIWI.TB3");
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  Command(ID_PAGEDOWN);
+  ASSERT_EQ(1, nPage);
+  tbh::AnswerMessageBoxes({IDOK, IDOK});
+  Command(ID_PAGEDOWN);
+  EXPECT_EQ(3, nPage);
+  ExpectTitle(44);
+  Command(ID_PAGEUP);
+  EXPECT_EQ(1, nPage);
+  ExpectTitle(7);
+  EXPECT_EQ((std::vector<std::string>{Missing("KIWI.TB3"), Missing("KIWI.TB3")}), BoxTexts());
+}
+
+TEST_F(PageList, MissingFirstPageStartsOnTheNext) {
+  fs::remove("BAT.TB3");
+  tbh::AnswerMessageBoxes({IDOK});
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ((std::vector<std::string>{Missing("BAT.TB3")}), BoxTexts());
+  EXPECT_EQ(1, nPage);
+  ExpectTitle(7);
+  ExpectPageShown();
+  EXPECT_EQ(hcurEdit, hcurCurrent) << "the painting cursor";
+}
+
+TEST_F(PageList, NoPageAtAllEndsTheProgramAfterTheBoxes) {
+  for (const char *f : kFiles) fs::remove(f);
+  tbh::AnswerMessageBoxes(std::vector<int>(7, IDOK));
+  StartAtMainScreen();
+  EXPECT_EQ(0, tbh::JoinProgram());
+  std::vector<std::string> expected;
+  for (const char *f : kFiles) expected.push_back(Missing(f));
+  expected.push_back(kUnusable);
+  EXPECT_EQ(expected, BoxTexts());
+  EXPECT_EQ("Tintabel", tbh::MessageBoxes().back().caption);
+  EXPECT_EQ(unsigned(MB_OK), tbh::MessageBoxes().back().type);
+}
+
+TEST_F(PageList, SteppingWhenNoPageLoadsAnyMoreEndsAfterOneTurn) {
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_EQ(0, nPage);
+  // Every page file gone; where the current one was, a folder that no save can replace.
+  for (const char *f : kFiles) fs::remove(f);
+  fs::create_directories("BAT.TB3/keep");
+  tbh::AnswerMessageBoxes(std::vector<int>(7, IDOK));
+  PostMessageA(hwndMain, WM_COMMAND, ID_PAGEDOWN, 0);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(7u, texts.size()) << "one box for each of the six pages, then the last";
+  for (int i = 0; i < 5; i++) EXPECT_EQ(Missing(kFiles[i + 1]), texts[i]);
+  EXPECT_EQ(kUnusable, texts[6]);
+}
+
+}  // namespace
