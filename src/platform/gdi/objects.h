@@ -14,7 +14,7 @@ namespace tbw::gdi {
 // The kind lives in the handle's top bits, so a handle of one kind is never taken for another.
 enum class Kind : uint32_t { kDc = 1, kBitmap = 2, kBrush = 3, kPen = 4, kFont = 5 };
 
-struct Font;  // fonts.h
+class Font;  // fonts.h
 
 struct Bitmap {
   Surface surface;
