@@ -5,6 +5,7 @@
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/page_list.h"
+#include "page/page_file.h"
 #include "page/picker.h"
 #include "program_fixture.h"
 
@@ -87,6 +88,36 @@ TEST_F(InputLockTest, InputDuringAWipeIsDropped) {
   EXPECT_EQ(1, bPageClear);  // the queued click did not paint after the wipe
   for (uint8_t p : Page()) ASSERT_TRUE(p == LINE_INDEX || p == BLANK_INDEX);
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
+}
+
+// A close request from the system in the middle of a fill waits for the fill to end: the page
+// is finished, saved with the paint, and the program ends as asked.
+TEST_F(InputLockTest, ACloseDuringAFillWaitsForItsEnd) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(FindRegion(20000, 1 << 30, &x, &y));
+  const std::vector<uint8_t> expected =
+      ReferenceFill(Page(), PageWidth(), PageHeight(), x, y, static_cast<uint8_t>(nColour));
+  const std::string file = PageFiles[nPage];
+  int reads = 0;
+  bool pageIntact = true;
+  tbh::OnClockRead([&](uint32_t) {
+    if (!bAnimating) return;
+    if (++reads == 3000) PostMessageA(hwndMain, WM_CLOSE, 0, 0);
+    pageIntact &= lpDib != nullptr;
+  });
+  tbh::Click(70 + x, 70 + y);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  tbh::OnClockRead(nullptr);
+  EXPECT_GT(reads, 3000);
+  EXPECT_TRUE(pageIntact);
+
+  // The saved page holds the whole region painted.
+  TestPage loaded(660, 460);
+  ASSERT_EQ(1, LoadPage(file.c_str()));
+  std::vector<uint8_t> saved;
+  for (int yy = 0; yy < PageHeight(); yy++)
+    for (int xx = 0; xx < PageWidth(); xx++) saved.push_back(*PagePixel(xx, yy));
+  EXPECT_EQ(expected, saved);
 }
 
 }  // namespace
