@@ -20,7 +20,8 @@ void DrawCheckable(Window *w, HDC hdc) {
   HFONT font = w->font ? w->font : look::TextFont();
   HBRUSH bg = nullptr;
   if (w->parent)
-    bg = reinterpret_cast<HBRUSH>(CallProc(w->parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc),
+    bg = reinterpret_cast<HBRUSH>(CallProc(w->parent, WM_CTLCOLORSTATIC,
+                                           reinterpret_cast<WPARAM>(hdc),
                                            reinterpret_cast<LPARAM>(w->hwnd)));
   RECT all{0, 0, w->cx, w->cy};
   if (bg) FillRect(hdc, &all, bg);

@@ -179,8 +179,10 @@ LRESULT CallProc(Window *w, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool HasClass(const char *name) { return g_classes.count(Key(name)) != 0; }
 
-void RegisterSystemClass(const char *name, WNDPROC proc, HCURSOR cursor, UINT style) {
+void RegisterSystemClass(const char *name, WNDPROC proc, HCURSOR cursor, UINT style,
+                         int cbWndExtra) {
   auto cls = std::make_shared<WindowClass>();
+  cls->cbWndExtra = cbWndExtra;
   cls->name = name;
   cls->proc = proc;
   cls->cursor = cursor;

@@ -46,6 +46,8 @@ struct Window {
   UINT buttonState = 0;  // BST_PUSHED, BST_CHECKED
   bool tracking = false;
   bool spaceDown = false;
+  // Dialogs run by DialogBoxIndirectParamA.
+  struct Dialog *dialog = nullptr;
 };
 
 // Handle to window; null for a handle that is not (or no longer) a window. Any thread.
@@ -70,7 +72,8 @@ LRESULT CallProc(Window *w, UINT msg, WPARAM wp, LPARAM lp);
 
 // Layer classes register their procedures here before first use.
 bool HasClass(const char *name);
-void RegisterSystemClass(const char *name, WNDPROC proc, HCURSOR cursor, UINT style);
+void RegisterSystemClass(const char *name, WNDPROC proc, HCURSOR cursor, UINT style,
+                         int cbWndExtra = 0);
 void ResetWindows();  // tests: forget every window and class
 
 // Destroys every window (used when the program's thread ends).

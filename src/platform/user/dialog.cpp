@@ -1,0 +1,375 @@
+// Modal dialogs built from a DLGTEMPLATE in memory. The dialog window's procedure calls the
+// program's dialog procedure first and does the default dialog work when it returns FALSE;
+// its own message loop turns Enter and Esc into the commands IDOK and IDCANCEL.
+#include "user/dialog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "user/look.h"
+#include "user/queue.h"
+#include "user/state.h"
+
+namespace tbw::user {
+
+struct Dialog {
+  DLGPROC proc = nullptr;
+  bool ended = false;
+  INT_PTR result = 0;
+  HWND lastFocus = nullptr;
+  HFONT font = nullptr;  // DS_SETFONT: made for this dialog, deleted with it
+  HWND owner = nullptr;
+  bool reenableOwner = false;  // the dialog disabled its owner and gives it back
+};
+
+namespace {
+void GiveOwnerBack(Dialog *d) {
+  if (!d->reenableOwner) return;
+  d->reenableOwner = false;
+  if (FromHandle(d->owner)) EnableWindow(d->owner, TRUE);
+}
+}  // namespace
+
+namespace {
+
+constexpr int kDlgWindowExtra = 30;
+
+// Reads the template's strings and ordinals.
+class Reader {
+ public:
+  Reader(const void *base) : base_(static_cast<const uint8_t *>(base)) {}
+  size_t pos = 0;
+  WORD Word() {
+    WORD w;
+    std::memcpy(&w, base_ + pos, 2);
+    pos += 2;
+    return w;
+  }
+  DWORD Dword() {
+    DWORD d;
+    std::memcpy(&d, base_ + pos, 4);
+    pos += 4;
+    return d;
+  }
+  short Short() { return static_cast<short>(Word()); }
+  // A string, or "#n" for an ordinal; empty for none.
+  std::string SzOrOrd() {
+    WORD first = Word();
+    if (first == 0) return "";
+    if (first == 0xFFFF) return "#" + std::to_string(Word());
+    std::string s;
+    for (WORD c = first; c != 0; c = Word()) s += c < 256 ? static_cast<char>(c) : '?';
+    return s;
+  }
+  void AlignDword() { pos = (pos + 3) & ~size_t{3}; }
+
+ private:
+  const uint8_t *base_;
+};
+
+std::string ClassOfOrdinal(const std::string &cls) {
+  if (cls == "#128") return "button";
+  if (cls == "#130") return "static";
+  return cls;
+}
+
+Dialog *DialogOf(HWND hwnd) {
+  Window *w = FromHandle(hwnd);
+  return w ? w->dialog : nullptr;
+}
+
+HBRUSH FaceBrush() {
+  static HBRUSH br = CreateSolidBrush(look::kFace);
+  return br;
+}
+
+// The first control that can take the focus.
+HWND FirstFocusable(Window *dlg) {
+  for (Window *c : dlg->children) {
+    if (!c->visible || !c->enabled) continue;
+    if (CallProc(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) continue;
+    return c->hwnd;
+  }
+  return nullptr;
+}
+
+void Command(HWND dialog, int id) {
+  HWND ctl = GetDlgItem(dialog, id);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(ctl));
+}
+
+LRESULT DefaultDialog(HWND hwnd, Window *w, Dialog *d, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      HBRUSH br = reinterpret_cast<HBRUSH>(
+          SendMessageA(hwnd, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(hwnd)));
+      RECT r{0, 0, w->cx, w->cy};
+      if (br) FillRect(reinterpret_cast<HDC>(wp), &r, br);
+      return 1;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(wp), look::kFace);
+      SetTextColor(reinterpret_cast<HDC>(wp), RGB(0, 0, 0));
+      return reinterpret_cast<LRESULT>(FaceBrush());
+    case WM_CLOSE:
+      Command(hwnd, IDCANCEL);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND f = GetFocus();
+        if (Window *fw = FromHandle(f); fw && IsAncestor(w, fw)) d->lastFocus = f;
+        return 0;
+      }
+      [[fallthrough]];
+    case WM_SETFOCUS: {
+      HWND target = FromHandle(d->lastFocus) ? d->lastFocus : FirstFocusable(w);
+      if (target && GetFocus() != target) SetFocus(target);
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window *w = FromHandle(hwnd);
+  if (!w) return 0;
+  Dialog *d = w->dialog;
+  if (!d) {
+    if (msg == WM_NCCREATE) {
+      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
+      w->dialog = static_cast<Dialog *>(cs->lpCreateParams);
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+  INT_PTR r = d->proc ? d->proc(hwnd, msg, wp, lp) : 0;
+  if (!FromHandle(hwnd)) return 0;
+  switch (msg) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_INITDIALOG:
+      if (r) return r;
+      break;
+    default:
+      if (r) return GetWindowLongPtrA(hwnd, DWLP_MSGRESULT);
+      break;
+  }
+  if (msg == WM_INITDIALOG) return 0;
+  return DefaultDialog(hwnd, w, d, msg, wp, lp);
+}
+
+// The control whose text has `c` as its mnemonic (the letter after '&').
+Window *MnemonicControl(Window *dlg, char c) {
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (Window *k : dlg->children) {
+    if (!k->visible || !IsEnabledChain(k)) continue;
+    const std::string &t = k->text;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+      if (t[i] != '&') continue;
+      if (t[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      if (std::tolower(static_cast<unsigned char>(t[i + 1])) == c) return k;
+      break;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WNDPROC DialogWindowProc() { return DialogProc; }
+
+bool DialogMessage(HWND dialog, const MSG &m) {
+  Window *dlg = FromHandle(dialog);
+  Window *target = FromHandle(m.hwnd);
+  if (!dlg || !target || !IsAncestor(dlg, target)) return false;
+  if (m.message == WM_KEYDOWN) {
+    LRESULT code = target != dlg ? CallProc(target, WM_GETDLGCODE, m.wParam, 0) : 0;
+    if (code & DLGC_WANTALLKEYS) return false;
+    switch (m.wParam) {
+      case VK_RETURN:
+        Command(dialog, IDOK);
+        return true;
+      case VK_ESCAPE:
+        Command(dialog, IDCANCEL);
+        return true;
+      case VK_TAB: {
+        // Between the controls that have WS_TABSTOP.
+        std::vector<Window *> stops;
+        for (Window *k : dlg->children)
+          if ((k->style & WS_TABSTOP) && k->visible && IsEnabledChain(k)) stops.push_back(k);
+        if (stops.empty()) return true;
+        size_t at = 0;
+        for (size_t i = 0; i < stops.size(); ++i)
+          if (stops[i]->hwnd == GetFocus()) at = i + 1;
+        bool back = KeyIsDown(VK_SHIFT);
+        size_t n = stops.size();
+        size_t next = back ? (at + n - 2) % n : at % n;
+        SetFocus(stops[next]->hwnd);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+  if (m.message == WM_CHAR) {
+    LRESULT code = target != dlg ? CallProc(target, WM_GETDLGCODE, m.wParam, 0) : 0;
+    if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) return false;
+    if (Window *k = MnemonicControl(dlg, static_cast<char>(m.wParam))) {
+      UINT type = k->style & BS_TYPEMASK;
+      if (std::string(k->cls->name) == "button" && type != BS_RADIOBUTTON &&
+          type != BS_AUTORADIOBUTTON) {
+        SendMessageA(k->hwnd, BM_CLICK, 0, 0);
+      } else {
+        SetFocus(k->hwnd);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tbw::user
+
+using namespace tbw;
+using namespace tbw::user;
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
+                                       HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  if (!hDialogTemplate) return -1;
+  EnsureSystemClasses();
+  Reader rd(hDialogTemplate);
+  DWORD style = rd.Dword();
+  if ((style & 0xFFFF0000u) == 0xFFFF0000u) return -1;  // the extended template form
+  DWORD exStyle = rd.Dword();
+  WORD count = rd.Word();
+  short x = rd.Short(), y = rd.Short(), cx = rd.Short(), cy = rd.Short();
+  std::string menu = rd.SzOrOrd();
+  std::string cls = rd.SzOrOrd();
+  std::string title = rd.SzOrOrd();
+  WORD pointSize = 0;
+  std::string face;
+  if (style & DS_SETFONT) {
+    pointSize = rd.Word();
+    face = rd.SzOrOrd();
+  }
+  (void)menu;
+
+  // Dialog units: a quarter of the base width, an eighth of the base height.
+  LONG base = GetDialogBaseUnits();
+  int bx = LOWORD(base), by = HIWORD(base);
+  auto px = [&](int v) { return v * bx / 4; };
+  auto py = [&](int v) { return v * by / 8; };
+
+  Window *ownerWin = TopLevelOf(FromHandle(hWndParent));
+  HWND owner = ownerWin ? ownerWin->hwnd : nullptr;
+  int ox = 0, oy = 0;
+  if (Window *pw = FromHandle(hWndParent)) ScreenOrigin(pw, &ox, &oy);
+  int wx = ox + px(x), wy = oy + py(y), wcx = px(cx), wcy = py(cy);
+  if (style & DS_CENTER) {
+    wx = (800 - wcx) / 2;
+    wy = (600 - wcy) / 2;
+  }
+
+  auto d = std::make_unique<Dialog>();
+  d->proc = lpDialogFunc;
+  const char *windowClass = cls.empty() ? kDialogClass : cls.c_str();
+  HWND dlg = CreateWindowExA(exStyle, windowClass, title.c_str(),
+                             (style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP, wx, wy, wcx, wcy, owner,
+                             nullptr, hInstance, d.get());
+  if (!dlg) return -1;
+  Window *dw = FromHandle(dlg);
+  if (!dw->dialog) dw->dialog = d.get();
+
+  if ((style & DS_SETFONT) && pointSize)
+    d->font = CreateFontA(-(pointSize * 96 + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                          0, 0, 0, 0, face.c_str());
+
+  for (WORD i = 0; i < count; ++i) {
+    rd.AlignDword();
+    DWORD istyle = rd.Dword();
+    DWORD iex = rd.Dword();
+    short ix = rd.Short(), iy = rd.Short(), icx = rd.Short(), icy = rd.Short();
+    WORD id = rd.Word();
+    std::string icls = ClassOfOrdinal(rd.SzOrOrd());
+    std::string itext = rd.SzOrOrd();
+    WORD extra = rd.Word();
+    rd.pos += extra;
+    HWND c = CreateWindowExA(
+        iex, icls.c_str(), itext.c_str(), istyle | WS_CHILD, px(ix), py(iy), px(icx), py(icy), dlg,
+        reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), hInstance, nullptr);
+    if (c && d->font) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(d->font), FALSE);
+  }
+  if (d->font) SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(d->font), FALSE);
+
+  d->owner = owner;
+  d->reenableOwner = ownerWin && ownerWin->enabled;
+  if (d->reenableOwner) EnableWindow(owner, FALSE);
+
+  HWND first = FirstFocusable(dw);
+  if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam) && first)
+    d->lastFocus = first;
+
+  bool quit = false;
+  int quitCode = 0;
+  if (FromHandle(dlg) && !d->ended) {
+    ShowWindow(dlg, SW_SHOWNORMAL);
+    if (d->lastFocus && FromHandle(d->lastFocus)) SetFocus(d->lastFocus);
+    while (!d->ended) {
+      MSG m;
+      RetrieveMessage(&m, nullptr, 0, 0, true, true);
+      if (m.message == WM_QUIT) {
+        quit = true;
+        quitCode = static_cast<int>(m.wParam);
+        break;
+      }
+      if (!FromHandle(dlg)) break;
+      if (DialogMessage(dlg, m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  }
+  INT_PTR result = d->ended ? d->result : -1;
+  // Enable first, so that activation goes back to the owner when the dialog goes.
+  GiveOwnerBack(d.get());
+  if (FromHandle(dlg)) DestroyWindow(dlg);
+  if (d->font) DeleteObject(d->font);
+  if (quit) PostQuitMessage(quitCode);
+  return result;
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
+  Dialog *d = DialogOf(hDlg);
+  if (!d) return FALSE;
+  d->ended = true;
+  d->result = nResult;
+  // The owner is enabled before the dialog hides, so that it becomes the active window;
+  // the dialog is destroyed by its loop once the procedure has returned.
+  GiveOwnerBack(d);
+  ShowWindow(hDlg, SW_HIDE);
+  return TRUE;
+}
+
+BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+  if (!FromHandle(hDlg)) return FALSE;
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+    SendDlgItemMessageA(hDlg, id, BM_SETCHECK, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED,
+                        0);
+  return TRUE;
+}
+
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
+  return static_cast<UINT>(SendDlgItemMessageA(hDlg, nIDButton, BM_GETCHECK, 0, 0));
+}
