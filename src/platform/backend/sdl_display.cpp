@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <unordered_map>
 
-#include "winapi.h"
+#include "backend/present.h"
 #include "user/input.h"
+#include "winapi.h"
 
 namespace tbw::sdl {
 
@@ -72,9 +75,34 @@ int VkFromKey(SDL_Keycode k) {
   }
 }
 
+// TB_SDL_DEBUG=1 logs window events and every present.
+bool Debug() {
+  static const bool on = [] {
+    const char *v = std::getenv("TB_SDL_DEBUG");
+    return v && *v && *v != '0';
+  }();
+  return on;
+}
+
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void Queue(user::RawInput in) { user::QueueRawInput(in); }
+
+// The renderer is made again whenever the window changes size: some drivers keep drawing
+// into a buffer of the old size otherwise.
+bool g_remake = false;
+
+void MakeRenderer() {
+  if (g_texture) SDL_DestroyTexture(g_texture);
+  if (g_renderer) SDL_DestroyRenderer(g_renderer);
+  g_texture = nullptr;
+  g_renderer = SDL_CreateRenderer(g_window, -1, 0);
+  if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!g_renderer) return;
+  SDL_RenderSetLogicalSize(g_renderer, kWidth, kHeight);
+  g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                kWidth, kHeight);
+}
 
 }  // namespace
 
@@ -96,13 +124,7 @@ void EnsureWindow() {
     g_failed = true;
     return;
   }
-  g_renderer = SDL_CreateRenderer(g_window, -1, 0);
-  if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
-  if (g_renderer) {
-    SDL_RenderSetLogicalSize(g_renderer, kWidth, kHeight);
-    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  kWidth, kHeight);
-  }
+  MakeRenderer();
   g_wakeEvent = SDL_RegisterEvents(1);
   g_ready.store(true);
 }
@@ -137,7 +159,17 @@ bool SetFullscreen(bool on) {
   EnsureWindow();
   if (!g_window) return false;
   if (on) {
+    // Cover the desktop first by size: without a window manager the full-screen request
+    // alone is not carried out, although SDL reports the new size.
+    SDL_Rect b;
+    int display = SDL_GetWindowDisplayIndex(g_window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
+      SDL_SetWindowPosition(g_window, b.x, b.y);
+      SDL_SetWindowSize(g_window, b.w, b.h);
+    }
     if (SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      SDL_SetWindowSize(g_window, kWidth, kHeight);
+      SDL_SetWindowPosition(g_window, 0, 0);
       SDL_Log("full screen refused: %s", SDL_GetError());
       return false;
     }
@@ -245,8 +277,13 @@ void WarpMouse(int x, int y) {
 }
 
 void Present(const Surface &screen, const IRect &area) {
-  if (!g_texture) return;
   IRect a = area;
+  if (g_remake) {
+    g_remake = false;
+    MakeRenderer();
+    a = IRect{0, 0, kWidth, kHeight};
+  }
+  if (!g_texture) return;
   a.left = Clamp(a.left, 0, kWidth);
   a.right = Clamp(a.right, 0, kWidth);
   a.top = Clamp(a.top, 0, kHeight);
@@ -255,6 +292,14 @@ void Present(const Surface &screen, const IRect &area) {
     SDL_Rect r{a.left, a.top, a.right - a.left, a.bottom - a.top};
     const uint32_t *src = screen.pixels.data() + static_cast<size_t>(a.top) * kWidth + a.left;
     SDL_UpdateTexture(g_texture, &r, src, kWidth * 4);
+  }
+  if (Debug()) {
+    int ww, wh, ow, oh;
+    SDL_GetWindowSize(g_window, &ww, &wh);
+    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(g_renderer, &info);
+    SDL_Log("present: window %dx%d output %dx%d renderer %s", ww, wh, ow, oh, info.name);
   }
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_renderer);
@@ -294,6 +339,8 @@ void PumpEvents() {
         if (in.vk) Queue(in);
         break;
       case SDL_WINDOWEVENT:
+        if (Debug())
+          SDL_Log("window event %d %d %d", e.window.event, e.window.data1, e.window.data2);
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -307,13 +354,12 @@ void PumpEvents() {
             in.active = e.window.event == SDL_WINDOWEVENT_RESTORED;
             Queue(in);
             break;
-          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (g_texture) {
-              SDL_RenderClear(g_renderer);
-              SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-              SDL_RenderPresent(g_renderer);
-            }
+            g_remake = true;
+            present::MarkAllDirty();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            present::MarkAllDirty();
             break;
           default:
             break;
