@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "recorder.h"
 
@@ -82,6 +83,13 @@ TEST(Program, ClockReadsStepAndHooksRunOnTheProgramThread) {
   GetTickCount();
   EXPECT_EQ(hooked, 2);
   tbh::OnClockRead(nullptr);
+  // Another thread (a multimedia timer's) reads without moving the clock or the hook.
+  uint32_t at = tbh::Now();
+  std::thread other([] {
+    for (int i = 0; i < 100; ++i) timeGetTime();
+  });
+  other.join();
+  EXPECT_EQ(tbh::Now(), at);
 }
 
 }  // namespace

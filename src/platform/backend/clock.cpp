@@ -49,6 +49,9 @@ uint32_t ClockPeek() { return IsHeadless() ? g_virtualNow.load() : backend::Real
 uint32_t AppClockRead() {
   uint32_t now;
   if (IsHeadless()) {
+    // Only the program's own thread moves the clock on, so that a timer thread reading it
+    // cannot make a test depend on scheduling.
+    if (user::OnOtherThread()) return g_virtualNow.load();
     now = g_virtualNow.fetch_add(g_readStep.load());
     thread_local bool inHook = false;
     if (g_hasHook.load() && !inHook && user::IsGuiThread()) {

@@ -323,6 +323,14 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 BOOL WINAPI DestroyWindow(HWND hWnd) {
   Window *w = FromHandle(hWnd);
   if (!w || w->destroyed) return FALSE;
+  if (!w->parent) {
+    // Windows it owns go first.
+    std::vector<HWND> owned;
+    for (Window *t : g_topLevels)
+      if (t->owner == hWnd) owned.push_back(t->hwnd);
+    for (HWND o : owned) DestroyWindow(o);
+    if (!FromHandle(hWnd)) return TRUE;
+  }
   bool wasVisible = IsVisibleChain(w);
   IRect area = ScreenRect(w);
   if (wasVisible) {
