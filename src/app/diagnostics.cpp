@@ -5,7 +5,12 @@
 
 #include "app/globals.h"
 
+// A developer who wants the log builds with TB_LOG defined; nothing else turns it on.
+#ifdef TB_LOG
+int bLogEnabled = 1;
+#else
 int bLogEnabled = 0;
+#endif
 
 static char szResString[2][512];
 
