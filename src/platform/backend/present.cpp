@@ -1,5 +1,7 @@
 #include "backend/present.h"
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "backend/backend.h"
@@ -17,6 +19,7 @@ constexpr uint32_t kPumpIntervalMs = 8;
 
 std::mutex g_mutex;  // drawing may be noted from any thread that owns a window DC
 IRect g_dirty{};
+std::atomic<bool> g_anyDirty{false};  // g_dirty is not empty (read without the lock)
 uint32_t g_lastPresent = 0;
 uint32_t g_lastPump = 0;
 bool g_everPresented = false;
@@ -26,6 +29,7 @@ uint32_t PaceNow() { return IsHeadless() ? ClockPeek() : backend::RealMs(); }
 void PresentLocked(std::unique_lock<std::mutex> &lk) {
   IRect area = g_dirty;
   g_dirty = IRect{};
+  g_anyDirty = false;
   g_lastPresent = PaceNow();
   g_everPresented = true;
   lk.unlock();
@@ -33,6 +37,7 @@ void PresentLocked(std::unique_lock<std::mutex> &lk) {
 }
 
 void PresentIfDue(bool force) {
+  if (!g_anyDirty.load(std::memory_order_relaxed)) return;
   std::unique_lock<std::mutex> lk(g_mutex);
   if (g_dirty.Empty()) return;
   if (!force && g_everPresented && PaceNow() - g_lastPresent < kPresentIntervalMs) return;
@@ -45,6 +50,7 @@ void NoteScreenDrawn(const IRect &area) {
   if (area.Empty()) return;
   {
     std::lock_guard<std::mutex> lk(g_mutex);
+    g_anyDirty = true;
     if (g_dirty.Empty()) {
       g_dirty = area;
     } else {
@@ -77,11 +83,13 @@ void Flush() { PresentIfDue(true); }
 void MarkAllDirty() {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_dirty = IRect{0, 0, ScreenSurface().width, ScreenSurface().height};
+  g_anyDirty = true;
 }
 
 void Reset() {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_dirty = IRect{};
+  g_anyDirty = false;
   g_lastPresent = 0;
   g_lastPump = 0;
   g_everPresented = false;

@@ -52,7 +52,7 @@ void InvalidateWindow(Window *w, const IRect *rect, bool erase) {
   if (r.Empty()) return;
   w->update.Add(r);
   if (erase) w->erase = true;
-  Signal();
+  NotePaintPending();
   if (w->style & WS_CLIPCHILDREN) return;
   for (Window *c : w->children) {
     if (!c->visible) continue;

@@ -37,6 +37,10 @@ bool g_idle = false;
 std::deque<MSG> g_posted;
 std::deque<RawInput> g_raw;
 std::deque<std::function<void()>> g_tasks;
+// Sizes of the three queues above, read without the lock by the program thread's quick
+// look (the fill peeks once per point); written under the lock.
+std::atomic<size_t> g_postedCount{0}, g_rawCount{0}, g_taskCount{0};
+bool g_paintPending = false;  // some window may have an update region (program thread)
 std::atomic<std::thread::id> g_guiThread{};
 
 // Program thread only.
@@ -65,6 +69,7 @@ void SignalLocked() {
 }
 
 void RunTasks() {
+  if (g_taskCount.load(std::memory_order_relaxed) == 0) return;
   for (;;) {
     std::function<void()> task;
     {
@@ -72,6 +77,7 @@ void RunTasks() {
       if (g_tasks.empty()) return;
       task = std::move(g_tasks.front());
       g_tasks.pop_front();
+      g_taskCount = g_tasks.size();
     }
     task();
   }
@@ -164,14 +170,17 @@ void QueueRawInput(const RawInput &in) {
   } else {
     g_raw.push_back(in);
   }
+  g_rawCount = g_raw.size();
   SignalLocked();
 }
 
 bool PopRawInput(RawInput *out) {
+  if (g_rawCount.load(std::memory_order_relaxed) == 0) return false;
   std::lock_guard<std::mutex> lk(g_mutex);
   if (g_raw.empty()) return false;
   *out = g_raw.front();
   g_raw.pop_front();
+  g_rawCount = g_raw.size();
   return true;
 }
 
@@ -182,6 +191,7 @@ void PostInternal(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Fill(&m, hwnd, msg, wp, lp);
   std::lock_guard<std::mutex> lk(g_mutex);
   g_posted.push_back(m);
+  g_postedCount = g_posted.size();
   if (OnOtherThread()) {
     SignalLocked();
   } else {
@@ -194,6 +204,7 @@ void RemoveMessagesFor(HWND hwnd) {
   {
     std::lock_guard<std::mutex> lk(g_mutex);
     std::erase_if(g_posted, [hwnd](const MSG &m) { return m.hwnd == hwnd; });
+    g_postedCount = g_posted.size();
   }
   std::erase_if(g_input, [hwnd](const MSG &m) { return m.hwnd == hwnd; });
 }
@@ -204,17 +215,21 @@ void RemoveTimersFor(HWND hwnd) {
 
 void SetTimerFailure(bool fail) { g_failTimers = fail; }
 
+void NotePaintPending() { g_paintPending = true; }
+
 void ResetQueue() {
   {
     std::lock_guard<std::mutex> lk(g_mutex);
     g_posted.clear();
     g_raw.clear();
     g_tasks.clear();
+    g_postedCount = g_rawCount = g_taskCount = 0;
     g_signal = false;
     g_idle = false;
   }
   g_input.clear();
   g_timers.clear();
+  g_paintPending = false;
   g_quit = false;
   g_quitCode = 0;
   g_nextTimerId = 1;
@@ -227,12 +242,15 @@ bool RetrieveMessage(MSG *out, HWND hwnd, UINT min, UINT max, bool remove, bool 
     RunTasks();
     present::OnProgramClockRead();
 
-    {
+    if (g_postedCount.load(std::memory_order_relaxed) != 0) {
       std::unique_lock<std::mutex> lk(g_mutex);
       for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
         if (!MatchesWindow(hwnd, it->hwnd) || !InRange(it->message, min, max)) continue;
         *out = *it;
-        if (remove) g_posted.erase(it);
+        if (remove) {
+          g_posted.erase(it);
+          g_postedCount = g_posted.size();
+        }
         return true;
       }
     }
@@ -255,11 +273,12 @@ bool RetrieveMessage(MSG *out, HWND hwnd, UINT min, UINT max, bool remove, bool 
       return true;
     }
 
-    if (InRange(WM_PAINT, min, max) && hwnd != reinterpret_cast<HWND>(-1)) {
+    if (g_paintPending && InRange(WM_PAINT, min, max) && hwnd != reinterpret_cast<HWND>(-1)) {
       if (Window *w = WindowNeedingPaint(hwnd)) {
         Fill(out, w->hwnd, WM_PAINT, 0, 0);
         return true;
       }
+      if (!hwnd) g_paintPending = false;  // looked at every window: none needs a paint
     }
 
     if (InRange(WM_TIMER, min, max) && !g_timers.empty()) {
@@ -299,6 +318,7 @@ namespace tbw {
 void PostLayerTask(std::function<void()> task) {
   std::lock_guard<std::mutex> lk(user::g_mutex);
   user::g_tasks.push_back(std::move(task));
+  user::g_taskCount = user::g_tasks.size();
   user::SignalLocked();
 }
 

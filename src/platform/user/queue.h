@@ -30,6 +30,8 @@ void RemoveMessagesFor(HWND hwnd);
 void RemoveTimersFor(HWND hwnd);
 void ResetQueue();
 void SetTimerFailure(bool fail);
+// An update region was added somewhere (program thread).
+void NotePaintPending();
 
 // Input messages produced from raw input (input.cpp).
 bool ConvertRawInput();  // input.cpp: converts one pending raw event; false when none
