@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/buttons.h"
+#include "common/program_dir.h"
 #include "app/globals.h"
 #include "page/colours.h"
 #include "harness/harness.h"
@@ -109,43 +110,4 @@ inline void FindBlankPoint(int *x, int *y) {
 }  // namespace apptest
 
 // Runs the program in a temporary folder holding copies of the generated page files.
-class AppTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tbh::Reset();
-    char templ[] = "/tmp/tb-app-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    dir_ = templ;
-    for (const auto &e : std::filesystem::directory_iterator(std::string(TB_GEN_DIR) + "/pages"))
-      if (e.path().extension() == ".TB3")
-        std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
-    ASSERT_EQ(0, chdir(dir_.c_str()));
-  }
-  void TearDown() override {
-    tbh::OnClockRead(nullptr);
-    if (tbh::ProgramRunning()) {
-      PostMessageA(hwndMain, WM_CLOSE, 0, 0);
-      tbh::JoinProgram();
-    }
-    std::error_code ec;
-    std::filesystem::current_path("/", ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  // Starts the program and waits for the intro.
-  void StartAtIntro() {
-    tbh::StartProgram();
-    ASSERT_TRUE(tbh::WaitIdle());
-    ASSERT_EQ(SCREEN_INTRO, ScreenState);
-  }
-  // Starts the program and leaves the intro with Enter.
-  void StartAtMain() {
-    ASSERT_NO_FATAL_FAILURE(StartAtIntro());
-    tbh::PressKey(VK_RETURN);
-    ASSERT_TRUE(tbh::WaitIdle());
-    ASSERT_EQ(SCREEN_MAIN, ScreenState);
-    ASSERT_NE(nullptr, lpDib);
-  }
-
-  std::filesystem::path dir_;
-};
+class AppTest : public ProgramDirTest {};

@@ -21,8 +21,9 @@ TEST(ArtTest, TheCursorsHotSpotIsTheCrayonsTip) {
   EXPECT_GE(Alpha(cursor, cursor.hotX, cursor.hotY), 128u);
   for (int y = 0; y < 32; y++)
     for (int x = 0; x < 32; x++)
-      if (Alpha(cursor, x, y) >= 128)
+      if (Alpha(cursor, x, y) >= 128) {
         EXPECT_GE(x - y, cursor.hotX - cursor.hotY - 1) << x << "," << y;
+      }
   // Transparent round it, so that it shows over any colour.
   EXPECT_EQ(0u, Alpha(cursor, 31, 31));
   EXPECT_EQ(0u, Alpha(cursor, 0, 0));

@@ -135,7 +135,7 @@ TEST_F(LifecycleTest, AMissingFirstPageIsSkippedAndTheNextOneShown) {
   for (int y = 0; y < PageHeight(); y += 7)
     for (int x = 0; x < PageWidth(); x += 7) {
       const RGBQUAD &c = bmiPage.bmiColors[*PagePixel(x, y)];
-      if (frame[(70 + y) * 800 + 70 + x] != ((c.rgbRed << 16) | (c.rgbGreen << 8) | c.rgbBlue))
+      if (frame[(70 + y) * 800 + 70 + x] != uint32_t(c.rgbRed << 16 | c.rgbGreen << 8 | c.rgbBlue))
         badPage++;
     }
   EXPECT_EQ(0, badPage);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "common/program_dir.h"
 #include "harness/harness.h"
 #include "harness/sound_log.h"
 #include "page/colours.h"
@@ -17,34 +18,13 @@
 #include "page_fixture.h"
 #include "sound/sound_effects.h"
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramDirTest {
  protected:
   void SetUp() override {
-    tbh::Reset();
-    char templ[] = "/tmp/tb-colour-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    dir_ = templ;
-    for (const auto &e : std::filesystem::directory_iterator(std::string(TB_GEN_DIR) + "/pages"))
-      if (e.path().extension() == ".TB3")
-        std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
-    ASSERT_EQ(0, chdir(dir_.c_str()));
-    tbh::StartProgram();
-    ASSERT_TRUE(tbh::WaitIdle());
-    tbh::PressKey(VK_RETURN);
-    ASSERT_TRUE(tbh::WaitIdle());
-    ASSERT_EQ(SCREEN_MAIN, ScreenState);
-    ASSERT_NE(nullptr, lpDib);
+    ProgramDirTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartAtMain());
     tbh::ClearSoundEvents();
-  }
-  void TearDown() override {
-    tbh::OnClockRead(nullptr);
-    if (tbh::ProgramRunning()) {
-      PostMessageA(hwndMain, WM_CLOSE, 0, 0);
-      tbh::JoinProgram();
-    }
-    std::error_code ec;
-    std::filesystem::current_path("/", ec);
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // The page top-down, one index per pixel (read while the program is idle).
@@ -89,6 +69,4 @@ class ProgramTest : public ::testing::Test {
     const PAINTRGB &c = PaintColours[index];
     return (c.red << 16) | (c.green << 8) | c.blue;
   }
-
-  std::filesystem::path dir_;
 };

@@ -12,6 +12,7 @@
 #include "harness/harness.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
+#include "common/program_dir.h"
 #include "page_test_util.h"
 
 namespace {
@@ -40,26 +41,8 @@ std::vector<uint32_t> TitlesPixels() {
   return out;
 }
 
-class PageList : public ::testing::Test {
+class PageList : public ProgramDirTest {
  protected:
-  void SetUp() override {
-    tbh::Reset();
-    char templ[] = "/tmp/tb-pagelist-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    dir_ = templ;
-    home_ = fs::current_path();
-    for (const char *f : kFiles) fs::copy_file(fs::path(TB_GEN_DIR) / "pages" / f, dir_ / f);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    if (tbh::ProgramRunning()) {
-      PostMessageA(hwndMain, WM_CLOSE, 0, 0);
-      tbh::JoinProgram();
-    }
-    fs::current_path(home_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   // Starts the program and leaves the intro for the main screen, which loads the first page.
   void StartAtMainScreen() {
     tbh::StartProgram();
@@ -95,8 +78,6 @@ class PageList : public ::testing::Test {
       }
     EXPECT_EQ(0, wrong);
   }
-
-  fs::path dir_, home_;
 };
 
 TEST_F(PageList, StepsBothWaysRoundTheSixPagesSavingTheOneLeft) {

@@ -1,0 +1,56 @@
+// Each test in a fresh working directory seeded with the six generated page files, where the
+// whole program can be started on its own thread; the program is closed and the folder removed
+// afterwards.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/globals.h"
+#include "harness/harness.h"
+#include "page/page_file.h"
+
+class ProgramDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tbh::Reset();
+    char templ[] = "/tmp/tb-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(templ));
+    dir_ = templ;
+    home_ = std::filesystem::current_path();
+    for (const auto &e : std::filesystem::directory_iterator(std::string(TB_GEN_DIR) + "/pages"))
+      if (e.path().extension() == ".TB3")
+        std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
+    ASSERT_EQ(0, chdir(dir_.c_str()));
+  }
+  void TearDown() override {
+    tbh::OnClockRead(nullptr);
+    if (tbh::ProgramRunning()) {
+      PostMessageA(hwndMain, WM_CLOSE, 0, 0);
+      tbh::JoinProgram();
+    }
+    std::error_code ec;
+    std::filesystem::current_path(home_, ec);
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Starts the program and waits for the intro.
+  void StartAtIntro() {
+    tbh::StartProgram();
+    ASSERT_TRUE(tbh::WaitIdle());
+    ASSERT_EQ(SCREEN_INTRO, ScreenState);
+  }
+  // Starts the program and leaves the intro with Enter.
+  void StartAtMain() {
+    ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+    tbh::PressKey(VK_RETURN);
+    ASSERT_TRUE(tbh::WaitIdle());
+    ASSERT_EQ(SCREEN_MAIN, ScreenState);
+    ASSERT_NE(nullptr, lpDib);
+  }
+
+  std::filesystem::path dir_, home_;
+};
