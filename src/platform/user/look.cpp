@@ -49,12 +49,12 @@ void FilledRounded(HDC hdc, const RECT &r, int radius, COLORREF color) {
 }  // namespace
 
 HFONT TextFont() {
-  static HFONT f = MakeFont(16, FW_NORMAL);
+  static HFONT f = MakeFont(18, FW_NORMAL);
   return f;
 }
 
 HFONT BoldFont() {
-  static HFONT f = MakeFont(16, FW_BOLD);
+  static HFONT f = MakeFont(18, FW_BOLD);
   return f;
 }
 

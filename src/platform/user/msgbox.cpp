@@ -15,11 +15,11 @@ namespace tbw::user {
 
 namespace {
 
-constexpr int kCaptionHeight = 34;
-constexpr int kPad = 18;
+constexpr int kCaptionHeight = 38;
+constexpr int kPad = 22;
 constexpr int kIcon = 40;
-constexpr int kButtonW = 96, kButtonH = 34, kButtonGap = 14;
-constexpr int kMaxTextWidth = 440;
+constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
+constexpr int kMaxTextWidth = 460;
 
 struct Button {
   int id;

@@ -63,6 +63,8 @@ void Forget(Window *w) {
   RemoveTimersFor(w->hwnd);
   RemoveMessagesFor(w->hwnd);
   Unlink(w);
+  // A procedure still running for this window must not reach a freed parent.
+  w->parent = nullptr;
   std::lock_guard<std::mutex> lk(g_mapMutex);
   g_windows.erase(w->hwnd);
 }
