@@ -25,7 +25,7 @@ void DrawCheckable(Window *w, HDC hdc) {
                                            reinterpret_cast<LPARAM>(w->hwnd)));
   RECT all{0, 0, w->cx, w->cy};
   if (bg) FillRect(hdc, &all, bg);
-  int box = std::min(16, w->cy - 2);
+  int box = std::min(18, w->cy - 2);
   int top = (w->cy - box) / 2;
   bool checked = (w->buttonState & BST_CHECKED) != 0;
   bool focused = Focus() == w->hwnd;
@@ -33,7 +33,7 @@ void DrawCheckable(Window *w, HDC hdc) {
     look::Circle(hdc, box / 2 + 1, top + box / 2, box / 2, RGB(255, 255, 255),
                  focused ? look::kFocus : look::kOutline);
     if (checked)
-      look::Circle(hdc, box / 2 + 1, top + box / 2, box / 4, look::kButton, look::kButton);
+      look::Circle(hdc, box / 2 + 1, top + box / 2, box / 2 - 4, look::kButton, look::kButton);
   } else {
     RECT b{1, top, 1 + box, top + box};
     look::RoundedRect(hdc, b, 3, RGB(255, 255, 255), focused ? look::kFocus : look::kOutline);
