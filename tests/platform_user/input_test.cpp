@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "user/input.h"
 
 namespace {
 
@@ -47,6 +48,35 @@ TEST(Input, LosingAndRegainingTheDesktopFocus) {
     if (s.msg == WM_ACTIVATEAPP) act.push_back(s.wp);
   EXPECT_EQ(act, (std::vector<WPARAM>{TRUE}));
   EXPECT_EQ(GetFocus(), w);
+}
+
+TEST(Input, RestoredByTheDesktopAfterMinimisingItRepaints) {
+  Fresh();
+  HWND w = MakeTop();
+  PaintWith(w, 0x3050A0);
+  tbh::Pump();
+  auto minimised = [](bool restore) {
+    tbw::user::RawInput in;
+    in.kind = tbw::user::RawInput::kMinimized;
+    in.active = restore;
+    tbw::user::QueueRawInput(in);
+  };
+  minimised(false);
+  tbh::Pump();
+  EXPECT_TRUE(IsIconic(w));
+  // Drawn while minimised: it never reaches the screen.
+  HDC hdc = GetDC(w);
+  RECT r{0, 0, 800, 600};
+  FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(w, hdc);
+  InvalidateRect(w, nullptr, TRUE);
+  tbh::Pump();
+  Log().clear();
+  minimised(true);
+  tbh::Pump();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_EQ(Filtered({WM_PAINT}, w).size(), 1u);
+  EXPECT_EQ(tbh::Pixel(400, 300), 0x3050A0u);
 }
 
 TEST(Input, SetCursorComesBeforeEveryMouseMessage) {

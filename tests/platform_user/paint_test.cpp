@@ -98,6 +98,23 @@ TEST(Paint, DestroyingAChildRepaintsItsPlaceAndSendsDestroyToChildren) {
   EXPECT_FALSE(DestroyWindow(panel));
 }
 
+TEST(Paint, AChildMayDestroyItsSiblingWhileTheParentGoes) {
+  Fresh();
+  HWND main = MakeTop();
+  HWND first = MakeChild(main, 1, 0, 0, 10, 10);
+  static HWND second;
+  second = MakeChild(main, 2, 20, 0, 10, 10);
+  tbh::Pump();
+  OnMessage([first](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT *) {
+    if (msg == WM_DESTROY && hwnd == first) DestroyWindow(second);
+    return false;
+  });
+  Log().clear();
+  EXPECT_TRUE(DestroyWindow(main));
+  EXPECT_FALSE(IsWindow(second));
+  EXPECT_EQ(Filtered({WM_DESTROY}, second).size(), 1u);
+}
+
 TEST(Paint, DrawingReachesTheDisplayWithoutAPresentPerCall) {
   Fresh();
   HWND w = MakeTop();

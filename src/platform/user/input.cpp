@@ -8,6 +8,7 @@
 
 #include "backend/backend.h"
 #include "core/contracts.h"
+#include "user/paint.h"
 #include "user/queue.h"
 #include "user/state.h"
 
@@ -147,8 +148,12 @@ bool ConvertRawInput() {
       SetAppActive(in.active);
       break;
     case RawInput::kMinimized: {
-      for (Window *t : TopLevels())
-        if (t->visible) t->iconic = !in.active;
+      for (Window *t : TopLevels()) {
+        if (!t->visible) continue;
+        // What was drawn while minimised never reached the screen: paint it all again.
+        if (t->iconic && in.active) InvalidateWindow(t, nullptr, true);
+        t->iconic = !in.active;
+      }
       if (!in.active) SetAppActive(false);
       break;
     }

@@ -50,14 +50,18 @@ void Unlink(Window *w) {
 void SendDestroy(Window *w) {
   w->destroyed = true;
   CallProc(w, WM_DESTROY, 0, 0);
-  std::vector<Window *> kids = w->children;
-  for (Window *c : kids)
-    if (FromHandle(c->hwnd)) SendDestroy(c);
+  // By handle: a child's WM_DESTROY may destroy a sibling outright.
+  std::vector<HWND> kids;
+  for (Window *c : w->children) kids.push_back(c->hwnd);
+  for (HWND k : kids)
+    if (Window *c = FromHandle(k); c && !c->destroyed) SendDestroy(c);
 }
 
 void Forget(Window *w) {
-  std::vector<Window *> kids = w->children;
-  for (Window *c : kids) Forget(c);
+  std::vector<HWND> kids;
+  for (Window *c : w->children) kids.push_back(c->hwnd);
+  for (HWND k : kids)
+    if (Window *c = FromHandle(k)) Forget(c);
   CallProc(w, WM_NCDESTROY, 0, 0);
   ForgetWindowState(w);
   RemoveTimersFor(w->hwnd);
