@@ -9,6 +9,29 @@
 #include "page/page_file.h"
 #include "page/page_list.h"
 
+// Set while the first page loads. Its boxes (a missing or damaged file) pump messages, which
+// brings the first main-screen paint; the window must stay shut to input under them, or a
+// click would turn or paint a page in the middle of the load.
+static int bLoadingFirstPage = 0;
+// A main-screen paint left the window disabled because the first page was still loading.
+static int bMainPaintPending = 0;
+
+// Drops the keyboard and mouse messages queued for the main window (not its buttons').
+static void DiscardQueuedInput() {
+  MSG msg;
+  while (PeekMessageA(&msg, hwndMain, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  while (PeekMessageA(&msg, hwndMain, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+}
+
+// The end of a main-screen paint: input is let in again, without what queued up meanwhile.
+static void OpenToInput() {
+  EnableWindow(hwndMain, TRUE);
+  DiscardQueuedInput();
+  SetFocus(hwndMain);
+}
+
 int OnPaint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
@@ -24,18 +47,15 @@ int OnPaint(HWND hwnd) {
     ScreenState = SCREEN_MAIN;
     // The buttons come first; making them invalidates the window for the first main paint.
     PostMessageA(hwndMain, WM_CREATEMAINBUTTONS, 0, 0);
+    bLoadingFirstPage = 1;
     LoadFirstPage();  // shows its message and shuts down when no page loads
+    bLoadingFirstPage = 0;
+    if (bMainPaintPending) {
+      bMainPaintPending = 0;
+      OpenToInput();
+    }
   }
   return 0;
-}
-
-// Drops the keyboard and mouse messages queued for the main window (not its buttons').
-static void DiscardQueuedInput() {
-  MSG msg;
-  while (PeekMessageA(&msg, hwndMain, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-  }
-  while (PeekMessageA(&msg, hwndMain, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-  }
 }
 
 void PaintMainScreen(HDC hdc) {
@@ -47,11 +67,12 @@ void PaintMainScreen(HDC hdc) {
     DrawPage(offscreen.hdcMem);
     DrawPageTitle(offscreen.hdcMem);
     offscreen.BlitTo(hdc, 0, 0);
-    // A fill or a wipe that let this paint through keeps its input shut out until it ends.
-    if (!bAnimating) {
-      EnableWindow(hwndMain, TRUE);
-      DiscardQueuedInput();
-      SetFocus(hwndMain);
+    // A fill or a wipe that let this paint through keeps its input shut out until it ends,
+    // and so does the first page's load.
+    if (bLoadingFirstPage) {
+      bMainPaintPending = 1;
+    } else if (!bAnimating) {
+      OpenToInput();
     }
   }
 }

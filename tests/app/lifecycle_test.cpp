@@ -142,6 +142,23 @@ TEST_F(LifecycleTest, AMissingFirstPageIsSkippedAndTheNextOneShown) {
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
 }
 
+TEST_F(LifecycleTest, UnderTheBoxOfAMissingFirstPageTheMainWindowTakesNoInput) {
+  std::filesystem::remove(dir_ / "BAT.TB3");
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  EXPECT_FALSE(IsWindowEnabled(hwndMain));
+  tbh::Click(480 + 26, 543 + 22);  // the Down button, behind the box
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::AnswerMessageBoxes({IDOK});
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_FALSE(tbh::MessageBoxOpen());
+  EXPECT_EQ(1, nPage);  // the first page there is, not one stepped past meanwhile
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+  EXPECT_EQ(hwndMain, GetFocus());
+}
+
 // The second copy of the lock test below: this program run again with kSecondCopyVar set,
 // so that it shares the first copy's window cell. Skipped in a normal run.
 TEST(SecondCopyRole, WakesTheFirstCopyAndEndsWithoutAWindow) {
