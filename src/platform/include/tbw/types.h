@@ -88,18 +88,21 @@ typedef HMIDIOUT *LPHMIDIOUT;
 #define FALSE 0
 #endif
 
-#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
-#define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
-#define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
+// Halves of 16- and 32-bit values, whatever the argument's type (handles and lParams too).
+#define LOWORD(v) ((WORD)(0xFFFFu & (DWORD_PTR)(v)))
+#define HIWORD(v) ((WORD)(0xFFFFu & ((DWORD_PTR)(v) >> 16)))
+#define LOBYTE(v) ((BYTE)(0xFFu & (DWORD_PTR)(v)))
+#define HIBYTE(v) ((BYTE)(0xFFu & ((DWORD_PTR)(v) >> 8)))
 #define MAKEWORD(a, b) ((WORD)(((BYTE)(a)) | ((WORD)((BYTE)(b))) << 8))
 #define MAKELONG(a, b) ((LONG)(((WORD)(a)) | ((DWORD)((WORD)(b))) << 16))
-#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
-#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
+// Message parameters carry the two words zero-extended, as on 32-bit Windows.
+#define TBW_WORDS(lo, hi) ((DWORD)(WORD)(lo) | ((DWORD)(WORD)(hi) << 16))
+#define MAKEWPARAM(lo, hi) ((WPARAM)TBW_WORDS(lo, hi))
+#define MAKELPARAM(lo, hi) ((LPARAM)TBW_WORDS(lo, hi))
+#define MAKELRESULT(lo, hi) ((LRESULT)TBW_WORDS(lo, hi))
 
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
+#define SUCCEEDED(result) ((HRESULT)(result) >= 0)
+#define FAILED(result) ((HRESULT)(result) < 0)
 #define S_OK ((HRESULT)0)
 #define E_FAIL ((HRESULT)0x80004005L)
 
