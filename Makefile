@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test run windows bench clean
+.PHONY: setup build test run demo windows bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -17,6 +17,11 @@ test: setup
 
 run: build
 	scripts/run
+
+# The window layer's own small program: a window, owner-drawn buttons and a message box.
+demo: build
+	cmake --build build -j $(JOBS) --target tbdemo
+	build/tbdemo
 
 windows: setup
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
