@@ -1,6 +1,5 @@
 #include "page/fill.h"
 
-#include "app/diagnostics.h"
 #include "app/globals.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
@@ -76,5 +75,4 @@ void FloodFill(int x, int y, int colour) {
   }
   DrawAnimationFrame();
   if (bLoopSound) StopSoundEffect();
-  WriteLogLine("Fill ended after %i frames", nFramesDrawn);
 }

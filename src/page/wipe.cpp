@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/diagnostics.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"
@@ -78,5 +77,4 @@ void ClearWipe() {
   }
   DrawAnimationFrame();
   if (bLoopSound) StopSoundEffect();
-  WriteLogLine("Wipe ended after %i frames", nFramesDrawn);
 }
