@@ -93,10 +93,10 @@ def dc_block(x, corner=20.0):
 
 def bandpass_noise(rng, n, lo, hi):
     """White noise limited to lo..hi Hz (by zeroing FFT bins)."""
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     freqs = np.fft.rfftfreq(n, 1.0 / SR)
-    spec[(freqs < lo) | (freqs > hi)] = 0
-    y = np.fft.irfft(spec, n)
+    spectrum[(freqs < lo) | (freqs > hi)] = 0
+    y = np.fft.irfft(spectrum, n)
     return y / (np.abs(y).max() + 1e-12)
 
 
@@ -568,11 +568,11 @@ def fade(x):
 
 
 def presence_weighted(x):
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1.0 / SR)
     g2 = 10 ** (4.0 / 10)
     r = (f / 1500.0) ** 2
-    return np.fft.irfft(spec * np.sqrt((1 + g2 * r) / (1 + r)), len(x))
+    return np.fft.irfft(spectrum * np.sqrt((1 + g2 * r) / (1 + r)), len(x))
 
 
 def loudest_window_rms(x):
