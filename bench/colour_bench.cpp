@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/common/test_window.h"
 #include "app/globals.h"
 #include "harness/harness.h"
 #include "page/animation.h"
@@ -97,13 +98,8 @@ struct LayerSetup {
   LayerSetup() {
     tbh::Reset();
     hInst = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = hInst;
-    wc.lpszClassName = "BenchMain";
-    RegisterClassA(&wc);
-    hwndMain = CreateWindowExA(0, "BenchMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                               nullptr, hInst, nullptr);
+    RegisterTestClass("BenchMain", DefWindowProcA, hInst);
+    hwndMain = MakeTestPopup("BenchMain", "", 800, 600, WS_POPUP | WS_VISIBLE, hInst);
     tbh::Pump();
   }
   ~LayerSetup() {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "../tests/common/test_window.h"
 #include "harness/harness.h"
 #include "winapi.h"
 
@@ -25,12 +26,8 @@ struct Screen {
   std::vector<HWND> buttons;
   Screen() {
     tbh::Reset();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = BenchProc;
-    wc.lpszClassName = "BenchMain";
-    RegisterClassA(&wc);
-    main = CreateWindowExA(0, "BenchMain", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                           nullptr);
+    RegisterTestClass("BenchMain", BenchProc);
+    main = MakeTestPopup("BenchMain");
     for (int i = 0; i < 42; ++i)
       buttons.push_back(CreateWindowExA(
           0, "button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, (i % 14) * 56, (i / 14) * 56, 50,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "common/test_window.h"
 #include "harness/harness.h"
 #include "page/colours.h"
 #include "page/gmem.h"
@@ -155,12 +156,8 @@ class PageDirTest : public ::testing::Test {
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     BuildColourTemplate();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = TestMainProc;
-    wc.lpszClassName = "PageTestMain";
-    RegisterClassA(&wc);
-    hwndMain = CreateWindowExA(0, "PageTestMain", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
+    RegisterTestClass("PageTestMain", TestMainProc);
+    hwndMain = MakeTestPopup("PageTestMain");
     ASSERT_NE(nullptr, hwndMain);
     ShowWindow(hwndMain, SW_SHOWNORMAL);
     tbh::Pump();

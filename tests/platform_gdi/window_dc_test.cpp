@@ -2,6 +2,7 @@
 // back, and drawing reaching the display.
 #include <gtest/gtest.h>
 
+#include "common/test_window.h"
 #include "gdi_util.h"
 #include "harness/harness.h"
 
@@ -22,12 +23,8 @@ struct Windows {
   HWND main, child;
   Windows() {
     tbh::Reset();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = "GdiPlain";
-    RegisterClassA(&wc);
-    main = CreateWindowExA(0, "GdiPlain", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                           nullptr);
+    RegisterTestClass("GdiPlain", PlainProc);
+    main = MakeTestPopup("GdiPlain");
     ShowWindow(main, SW_SHOWNORMAL);
     child = CreateWindowExA(0, "GdiPlain", "", WS_CHILD | WS_VISIBLE, 100, 50, 40, 30, main,
                             reinterpret_cast<HMENU>(7), nullptr, nullptr);

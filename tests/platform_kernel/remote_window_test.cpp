@@ -10,6 +10,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "common/test_window.h"
 #include "harness/harness.h"
 #include "platform/core/contracts.h"
 #include "platform/kernel/private_dir.h"
@@ -28,13 +29,9 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // message loop until it is killed.
 const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
   tbh::Reset();
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = PlainProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "KernelTestWindow";
-  RegisterClassA(&wc);
-  HWND hwnd = CreateWindowExA(0, "KernelTestWindow", "first", WS_POPUP, 0, 0, 200, 100, nullptr,
-                              nullptr, wc.hInstance, nullptr);
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  RegisterTestClass("KernelTestWindow", PlainProc, inst);
+  HWND hwnd = MakeTestPopup("KernelTestWindow", "first", 200, 100, WS_POPUP, inst);
   if (hwnd == nullptr) return 1;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(hwnd)));

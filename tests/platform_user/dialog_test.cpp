@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "common/test_window.h"
 #include "recorder.h"
 
 namespace {
@@ -187,18 +188,10 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int OwnerProgram() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.lpszClassName = "DlgOwner";
-  RegisterClassA(&wc);
-  g_main = CreateWindowExA(0, "DlgOwner", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                           nullptr);
+  RegisterTestClass("DlgOwner", OwnerProc);
+  g_main = MakeTestPopup("DlgOwner");
   ShowWindow(g_main, SW_SHOWNORMAL);
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
+  RunMessageLoop();
   return 0;
 }
 

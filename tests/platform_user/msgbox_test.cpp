@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "common/test_window.h"
 #include "recorder.h"
 #include "user/window.h"
 
@@ -57,20 +58,11 @@ LRESULT CALLBACK BoxMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 HWND g_main = nullptr, g_other = nullptr;
 
 int BoxProgram() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = BoxMainProc;
-  wc.lpszClassName = "BoxMain";
-  RegisterClassA(&wc);
-  g_main = CreateWindowExA(0, "BoxMain", "m", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                           nullptr);
-  g_other = CreateWindowExA(0, "BoxMain", "o", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                            nullptr);
+  RegisterTestClass("BoxMain", BoxMainProc);
+  g_main = MakeTestPopup("BoxMain", "m");
+  g_other = MakeTestPopup("BoxMain", "o", 10, 10);
   ShowWindow(g_main, SW_SHOWNORMAL);
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
+  RunMessageLoop();
   return 0;
 }
 

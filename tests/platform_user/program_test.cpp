@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "common/test_window.h"
 #include "recorder.h"
 
 namespace {
@@ -31,19 +32,10 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int Program() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.lpszClassName = "ProgMain";
-  RegisterClassA(&wc);
-  HWND w = CreateWindowExA(0, "ProgMain", "p", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                           nullptr);
+  RegisterTestClass("ProgMain", MainProc);
+  HWND w = MakeTestPopup("ProgMain", "p");
   ShowWindow(w, SW_SHOWNORMAL);
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-  return static_cast<int>(m.wParam);
+  return RunMessageLoop();
 }
 
 TEST(Program, WaitIdleAfterEachInputAndJoinGivesTheResult) {

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "common/test_window.h"
+
 namespace {
 
 std::vector<Seen> g_log;
@@ -53,10 +55,7 @@ void Fresh() {
   g_log.clear();
   g_handler = nullptr;
   g_paint.clear();
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = RecProc;
-  wc.lpszClassName = "Rec";
-  RegisterClassA(&wc);
+  RegisterTestClass("Rec", RecProc);
 }
 
 HWND MakeTop(int x, int y, int cx, int cy, bool show, DWORD style) {
