@@ -6,13 +6,6 @@
 
 namespace tbw::gdi {
 
-IRect Intersect(const IRect &a, const IRect &b) {
-  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-  if (r.Empty()) return IRect{};
-  return r;
-}
-
 IRect Union(const IRect &a, const IRect &b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;

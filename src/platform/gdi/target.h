@@ -67,7 +67,6 @@ inline uint32_t MonoOf(uint32_t rgb) {
   return lum >= 128 * 100 ? 0xFFFFFF : 0;
 }
 
-IRect Intersect(const IRect &a, const IRect &b);
 IRect Union(const IRect &a, const IRect &b);
 
 }  // namespace tbw::gdi

@@ -4,13 +4,6 @@
 
 namespace tbw::user {
 
-IRect Intersect(const IRect &a, const IRect &b) {
-  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-  if (r.Empty()) return IRect{};
-  return r;
-}
-
 namespace {
 
 // The parts of `a` outside `b` (at most four rectangles).
@@ -54,7 +47,7 @@ void Region::Subtract(const IRect &r) {
 void Region::Intersect(const IRect &r) {
   std::vector<IRect> next;
   for (const IRect &have : rects_) {
-    IRect i = user::Intersect(have, r);
+    IRect i = tbw::Intersect(have, r);
     if (!i.Empty()) next.push_back(i);
   }
   rects_.swap(next);
@@ -64,7 +57,7 @@ void Region::Intersect(const Region &r) {
   std::vector<IRect> next;
   for (const IRect &have : rects_)
     for (const IRect &o : r.rects_) {
-      IRect i = user::Intersect(have, o);
+      IRect i = tbw::Intersect(have, o);
       if (!i.Empty()) next.push_back(i);
     }
   rects_.swap(next);

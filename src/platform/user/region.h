@@ -6,8 +6,6 @@
 
 namespace tbw::user {
 
-IRect Intersect(const IRect &a, const IRect &b);
-
 class Region {
  public:
   Region() = default;
