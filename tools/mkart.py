@@ -30,6 +30,8 @@ import sys
 
 from PIL import Image
 
+from lib.assetgen import write_stamp
+
 ART_FONT = "Comic Neue"  # fonts-comic-neue; rsvg falls back to a sans face without it
 
 # ---- where things sit on the screen -----------------------------------------------------
@@ -504,8 +506,7 @@ def main(argv):
             intro.paste(Image.open(os.path.join(gen, "bitmaps", name + ".bmp")), (px + x, py + y))
         intro.paste(Image.open(os.path.join(gen, "bitmaps", "OKButtonUp.bmp")), (344, 420))
         intro.save(root + "-intro" + ext)
-    with open(os.path.join(gen, "mkart.stamp"), "w") as f:
-        f.write("ok\n")
+    write_stamp(gen, "mkart")
 
 
 if __name__ == "__main__":

@@ -27,6 +27,8 @@ import tempfile
 import numpy as np
 from PIL import Image
 
+from lib.assetgen import take_option, write_stamp
+
 WIDTH, HEIGHT = 660, 460
 THRESHOLD = 128       # grey level below which a rendered pixel is line
 MIN_SQUARE = 12       # a child's click target must fit wholly inside every region
@@ -187,11 +189,7 @@ def write_previews(directory, stem, line, labels, count):
 
 def main(argv):
     args = argv[1:]
-    preview = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        preview = args[i + 1]
-        del args[i:i + 2]
+    preview = take_option(args, "--preview")
     source_root, gen_dir = args
     art_dir = os.path.join(source_root, "resources", "pages")
     out_dir = os.path.join(gen_dir, "pages")
@@ -215,8 +213,7 @@ def main(argv):
             f.write(line_art_file(line))
     if failed:
         return 1
-    with open(os.path.join(gen_dir, "mkpages.stamp"), "w") as f:
-        f.write("ok\n")
+    write_stamp(gen_dir, "mkpages")
     return 0
 
 

@@ -17,6 +17,8 @@ import sys
 
 import numpy as np
 
+from lib.assetgen import write_file, write_stamp
+
 SR = 22050
 NYQUIST_GUARD = 0.45 * SR  # partials above this are left out (no aliasing)
 
@@ -662,13 +664,8 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     for sid, bits, n, maker, kind in clip_table():
         data = wav_bytes(make_clip(sid, bits, n, maker, kind), bits)
-        path = os.path.join(out_dir, '%02d.wav' % sid)
-        tmp = path + '.tmp'
-        with open(tmp, 'wb') as f:
-            f.write(data)
-        os.replace(tmp, path)
-    with open(os.path.join(gen, 'mksounds.stamp'), 'w') as f:
-        f.write('38 clips\n')
+        write_file(os.path.join(out_dir, '%02d.wav' % sid), data)
+    write_stamp(gen, 'mksounds', '38 clips')
 
 
 if __name__ == '__main__':

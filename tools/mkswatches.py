@@ -22,6 +22,8 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+from lib.assetgen import write_file, write_stamp
+
 FAMILIES = 8
 SHADES = 28
 BUTTON = 45  # the shown square
@@ -352,10 +354,7 @@ def write_bmp8(path, palette, idx):
     off = 14 + 40 + len(table)
     header = struct.pack("<2sIHHI", b"BM", off + len(pixels), 0, 0, off)
     info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(header + info + table + pixels)
-    os.replace(tmp, path)
+    write_file(path, header + info + table + pixels)
 
 
 def indexed_to_rgb(palette, idx):
@@ -390,8 +389,7 @@ def main(argv):
 
     if sheet:
         write_sheet(sheet, shown)
-    with open(os.path.join(gen, "mkswatches.stamp"), "w") as f:
-        f.write("232 bitmaps\n")
+    write_stamp(gen, "mkswatches", "232 bitmaps")
 
 
 def write_sheet(path, shown):

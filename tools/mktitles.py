@@ -14,6 +14,8 @@ import sys
 
 from PIL import Image
 
+from lib.assetgen import take_option, write_stamp
+
 STRIP_W, STRIP_H = 140, 10
 STRIPS = 51
 LETTER_GAP = 1
@@ -96,11 +98,7 @@ def build(source_root):
 
 def main(argv):
     args = argv[1:]
-    preview = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        preview = args[i + 1]
-        del args[i:i + 2]
+    preview = take_option(args, "--preview")
     source_root, gen_dir = args
     try:
         image = build(source_root)
@@ -112,8 +110,7 @@ def main(argv):
     image.save(os.path.join(out_dir, "Titles.bmp"))
     if preview:
         image.convert("RGB").resize((STRIP_W * 4, STRIP_H * STRIPS * 4), Image.NEAREST).save(preview)
-    with open(os.path.join(gen_dir, "mktitles.stamp"), "w") as f:
-        f.write("ok\n")
+    write_stamp(gen_dir, "mktitles")
     return 0
 
 

@@ -1,0 +1,1 @@
+"""Code shared by the asset tools of tools/."""
