@@ -14,7 +14,7 @@ namespace tbw {
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
 // ---- user (windows) ------------------------------------------------------------
-// The screen surface (800 x 600) and the visible parts of a window on it. For a DC made by
+// The screen surface and the visible parts of a window on it. For a DC made by
 // BeginPaint the clip is also limited to the paint's update area. hwnd null: the whole screen.
 bool ResolveWindowTarget(HWND hwnd, bool paintDc, WindowTarget *out);
 Surface &ScreenSurface();
