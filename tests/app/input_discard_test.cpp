@@ -20,8 +20,8 @@ TEST(InputDiscard, DropsTheProgramsKeyAndMouseRangesOfTheMainWindowOnly) {
     UINT msg;
     bool dropped;
   } cases[] = {
-      {0x00FF, false}, {0x0100, true},  {0x0104, true},  {0x0108, true},  {0x0109, false},
-      {0x01FF, false}, {0x0200, true},  {0x0201, true},  {0x0209, true},  {0x020A, false},
+      {0x00FF, false}, {0x0100, true},      {0x0104, true},    {0x0108, true}, {0x0109, false},
+      {0x01FF, false}, {0x0200, true},      {0x0201, true},    {0x0209, true}, {0x020A, false},
       {0x020E, false}, {WM_COMMAND, false}, {WM_TIMER, false},
   };
   for (const Case &c : cases) PostMessageA(hwndMain, c.msg, 0, 0);

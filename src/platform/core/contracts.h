@@ -60,7 +60,12 @@ namespace tbw {
 inline uint32_t WindowOwnerPid(HWND hwnd) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd) >> 32);
 }
-enum RemoteWindowCommand { kRemoteIsIconic = 1, kRemoteShowWindow, kRemoteSetForeground, kRemoteEnable };
+enum RemoteWindowCommand {
+  kRemoteIsIconic = 1,
+  kRemoteShowWindow,
+  kRemoteSetForeground,
+  kRemoteEnable
+};
 // kernel: asks the owning process (same user only) to run the command; returns its result,
 // or 0 when that process cannot be reached.
 LONG_PTR SendRemoteWindowCommand(HWND hwnd, int command, LONG_PTR arg);

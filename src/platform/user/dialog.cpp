@@ -283,8 +283,8 @@ struct Units {
 };
 
 // The dialog's window, placed in its parent's coordinates or centred (DS_CENTER).
-HWND CreateDialogWindow(const Template &t, const Units &u, HWND parent, HWND owner,
-                        HINSTANCE inst, Dialog *d) {
+HWND CreateDialogWindow(const Template &t, const Units &u, HWND parent, HWND owner, HINSTANCE inst,
+                        Dialog *d) {
   int ox = 0, oy = 0;
   if (Window *pw = FromHandle(parent)) ScreenOrigin(pw, &ox, &oy);
   int wx = ox + u.X(t.x), wy = oy + u.Y(t.y), wcx = u.X(t.cx), wcy = u.Y(t.cy);
@@ -311,8 +311,8 @@ void CreateControls(Reader &rd, const Template &t, const Units &u, HWND dlg, HIN
     std::string itext = rd.SzOrOrd();
     WORD extra = rd.Word();
     rd.pos += extra;
-    HWND c = CreateWindowExA(iex, icls.c_str(), itext.c_str(), istyle | WS_CHILD, u.X(ix),
-                             u.Y(iy), u.X(icx), u.Y(icy), dlg,
+    HWND c = CreateWindowExA(iex, icls.c_str(), itext.c_str(), istyle | WS_CHILD, u.X(ix), u.Y(iy),
+                             u.X(icx), u.Y(icy), dlg,
                              reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), inst, nullptr);
     if (c && font) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }

@@ -260,9 +260,9 @@ std::vector<HWND> DisableForBox(Window *owner, UINT type) {
 
 // The box's window and its row of buttons; false when the window cannot be made.
 bool CreateBoxWindows(Box *box, const Layout &l, Window *owner) {
-  box->hwnd = CreateWindowExA(WS_EX_TOPMOST, kMessageBoxClass, box->caption.c_str(), WS_POPUP,
-                              l.x, l.y, l.cx, l.cy, owner ? owner->hwnd : nullptr, nullptr,
-                              nullptr, box);
+  box->hwnd =
+      CreateWindowExA(WS_EX_TOPMOST, kMessageBoxClass, box->caption.c_str(), WS_POPUP, l.x, l.y,
+                      l.cx, l.cy, owner ? owner->hwnd : nullptr, nullptr, nullptr, box);
   if (!box->hwnd) return false;
   int bx = (l.cx - l.buttonsW) / 2, by = l.cy - kPad - kButtonH;
   for (int i = 0; i < static_cast<int>(box->buttons.size()); ++i) {
