@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test run demo windows bench clean
+.PHONY: setup build test check run demo windows bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -14,6 +14,10 @@ test: setup
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test -j $(JOBS) --output-on-failure
+
+# Formatting, static analysis, layer rules, a -Werror build and the threaded tests under TSan.
+check: setup
+	scripts/check
 
 run: build
 	scripts/run
@@ -33,4 +37,4 @@ bench: setup
 	scripts/bench
 
 clean:
-	rm -rf build build-test build-windows build-bench
+	rm -rf build build-test build-windows build-bench build-check build-tsan
