@@ -38,6 +38,6 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
 
 // There is no debugger to receive the text; TB_DEBUG_OUTPUT=1 shows it on stderr instead.
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
-  static const bool enabled = EnvFlag("TB_DEBUG_OUTPUT");
+  static const bool enabled = tbw::EnvFlag("TB_DEBUG_OUTPUT");
   if (enabled && lpOutputString != nullptr) std::fputs(lpOutputString, stderr);
 }
