@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test run demo windows bench clean
+.PHONY: setup build test run demo windows bench clean windows-test windows-installer
 
 JOBS ?= $(shell nproc)
 
@@ -26,6 +26,13 @@ demo: build
 windows: setup
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build-windows -j $(JOBS)
+
+# The Windows program under Wine beside the Linux one; the installer and the portable zip.
+windows-test: build windows
+	scripts/test-windows
+
+windows-installer: windows
+	scripts/package-windows
 
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
