@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test run demo windows bench clean windows-test windows-installer
+.PHONY: setup build test run demo windows bench clean windows-test windows-installer install deb
 
 JOBS ?= $(shell nproc)
 
@@ -14,6 +14,14 @@ test: setup
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test -j $(JOBS) --output-on-failure
+
+# The Linux install: PREFIX (default /usr/local) below DESTDIR; the launcher is bin/tintabel3.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+deb: build
+	cd build && cpack -G DEB
 
 run: build
 	scripts/run
