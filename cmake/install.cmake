@@ -39,9 +39,7 @@ set(CPACK_PACKAGE_NAME tintabel3)
 set(CPACK_PACKAGE_VERSION 4.22)
 set(CPACK_PACKAGE_CONTACT "The Tintabel 3 developers <tintabel3@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colouring program for young children")
-set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of
-224 colours, click into a line-art picture and watch the region fill, with sound. Six pages,
-each kept in the child's own folder between runs.")
+set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of 224 colours, click into a line-art picture and watch the region fill, with sound. The six pages are kept in the child's own folder between runs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -31,7 +31,8 @@ stop_xvfb() { [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; wait "$XVF
 
 screen_hash() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
-window_up() { xwininfo -root -tree 2>/dev/null | grep -q '"Tintabel 3": .* 800x600+0+0'; }
+# The program's full-screen window, known by its class (its title may change).
+window_up() { xwininfo -root -tree 2>/dev/null | grep -Eq '\("tintabel3(\.exe)?" .*800x600\+0\+0'; }
 
 # Waits until the program's 800 x 600 window is mapped.
 wait_window() {
