@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test check run demo windows bench clean
+.PHONY: setup build test check run demo windows bench clean windows-test windows-installer install deb
 
 JOBS ?= $(shell nproc)
 
@@ -19,6 +19,14 @@ test: setup
 check: setup
 	scripts/check
 
+# The Linux install: PREFIX (default /usr/local) below DESTDIR; the launcher is bin/tintabel3.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+deb: build
+	cd build && cpack -G DEB
+
 run: build
 	scripts/run
 
@@ -30,6 +38,13 @@ demo: build
 windows: setup
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build-windows -j $(JOBS)
+
+# The Windows program under Wine beside the Linux one; the installer and the portable zip.
+windows-test: build windows
+	scripts/test-windows
+
+windows-installer: windows
+	scripts/package-windows
 
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null

@@ -60,10 +60,10 @@ void PaintMainScreen(HDC hdc) {
     DrawPageTitle(offscreen.hdcMem);
     offscreen.BlitTo(hdc, 0, 0);
     // A fill or a wipe that let this paint through keeps its input shut out until it ends,
-    // and so does the first page's load.
+    // and so does the first page's load; a dialog or a print job gives the window back itself.
     if (bLoadingFirstPage) {
       bMainPaintPending = 1;
-    } else if (!bAnimating) {
+    } else if (!bAnimating && !bDialogUp) {
       OpenToInput();
     }
   }
