@@ -264,6 +264,11 @@ HWND WINAPI SetFocus(HWND hWnd) {
   Window *w = FromHandle(hWnd);
   if (!w) return nullptr;
   if (g_focus == hWnd) return old;
+  // A disabled window (one under a modal dialog, say) cannot take the keyboard.
+  if (!w->enabled) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   Window *top = TopLevelOf(w);
   if (g_active != top->hwnd) ActivateWindow(top);
   if (!FromHandle(hWnd)) return nullptr;
