@@ -24,7 +24,6 @@ each button is drawn over the very piece of frame or panel it covers.
 """
 import io
 import os
-import shutil
 import struct
 import subprocess
 import sys

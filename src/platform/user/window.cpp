@@ -451,9 +451,9 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
 int WINAPI GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXSCREEN:
-      return 800;
+      return kScreenWidth;
     case SM_CYSCREEN:
-      return 600;
+      return kScreenHeight;
     default:
       return 0;
   }
