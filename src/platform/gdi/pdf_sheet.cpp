@@ -95,8 +95,7 @@ void PdfSheet::Image(double x, double y, double w, double h, const Surface &imag
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, w / small.width, h / small.height);
-  cairo_rectangle(cr, 0, 0, small.width, small.height);
-  cairo_clip(cr);
+  // The pattern does not extend beyond the image, so painting covers just the image.
   cairo_set_source_surface(cr, img, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);

@@ -1,0 +1,41 @@
+// Where the Print dialog can send a sheet: the system's CUPS destinations, and a PDF file
+// in the current folder.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gdi/pdf_sheet.h"
+#include "winapi.h"
+
+namespace tbw::commdlg {
+
+struct Destination {
+  enum Kind { kCups, kPdfFile, kFixed };
+  Kind kind = kPdfFile;
+  std::string label;                  // as the dialog lists it
+  std::string cupsName, cupsInstance;  // kCups
+  // kFixed: the sheet is given here and its PDF written to `outputPath`.
+  gdi::SheetGeometry geometry;
+  std::string outputPath;
+};
+
+// The label of the PDF file entry, always listed last.
+inline constexpr const char *kSaveAsPdf = "Save as PDF";
+
+// The system's destinations, the default one first, then "Save as PDF".
+std::vector<Destination> ListDestinations();
+
+// A printer DC for the destination, its sheet taken from what the destination reports
+// (300 dpi and the locale's A4 or Letter where it says nothing); null when it cannot be made.
+HDC CreateDestinationDc(const Destination &d);
+
+// For tests: list only this destination (and "Save as PDF") instead of the system's; an
+// empty optional goes back to the system's.
+void SetFixedDestination(std::optional<Destination> d);
+
+// The sheet used where a destination reports nothing: the locale's paper at 300 dpi, all of
+// it printable.
+gdi::SheetGeometry FallbackSheet();
+
+}  // namespace tbw::commdlg
