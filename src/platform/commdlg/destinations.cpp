@@ -152,10 +152,10 @@ HDC CreateDestinationDc(const Destination &d) {
       break;
     case Destination::kFixed:
       g = d.geometry;
-      sink = MakePdfFileSink(d.outputPath);
+      sink = MakePdfFileSink(d.outputPath, d.whileSending);
       break;
   }
-  if (!sink || g.width <= 0 || g.height <= 0) return nullptr;
+  if (!sink || (d.kind != Destination::kFixed && (g.width <= 0 || g.height <= 0))) return nullptr;
   auto page = std::make_unique<gdi::PrinterPage>();
   page->width = g.width;
   page->height = g.height;

@@ -1,6 +1,7 @@
 // Where the Print dialog can send a sheet: the system's CUPS destinations, and a PDF file
 // in the current folder.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ struct Destination {
   std::string label;                  // as the dialog lists it
   std::string cupsName, cupsInstance;  // kCups
   // kFixed: the sheet is given here and its PDF written to `outputPath`.
+  // A printable area of 0 x 0 is allowed here. `whileSending` runs as the document is sent.
   gdi::SheetGeometry geometry;
   std::string outputPath;
+  std::function<void()> whileSending;
 };
 
 // The label of the PDF file entry, always listed last.

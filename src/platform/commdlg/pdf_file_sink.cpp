@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "commdlg/sinks.h"
+#include "gdi/printer.h"
 
 namespace tbw::commdlg {
 namespace {
@@ -23,9 +24,12 @@ bool WriteAll(int fd, const std::string &bytes) {
 class PdfFileSink : public gdi::PrintSink {
  public:
   // With an empty path, a new file is made in the current folder when the document ends.
-  explicit PdfFileSink(std::string path) : path_(std::move(path)) {}
+  PdfFileSink(std::string path, std::function<void()> whileSending)
+      : path_(std::move(path)), whileSending_(std::move(whileSending)) {}
   bool StartDoc(const std::string &) override { return true; }
-  bool EndDoc(const std::string &pdf, HDC) override {
+  bool EndDoc(const std::string &pdf, HDC hdc) override {
+    if (whileSending_) whileSending_();
+    if (!gdi::PollAbortProc(hdc)) return false;
     int fd;
     if (path_.empty()) {
       std::string made = CreateNewPdfFile(".", "Tintabel picture");
@@ -42,6 +46,7 @@ class PdfFileSink : public gdi::PrintSink {
 
  private:
   std::string path_;
+  std::function<void()> whileSending_;
 };
 
 }  // namespace
@@ -59,10 +64,13 @@ std::string CreateNewPdfFile(const std::string &folder, const std::string &stem)
   return {};
 }
 
-std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path) {
-  return std::make_unique<PdfFileSink>(path);
+std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path,
+                                                std::function<void()> whileSending) {
+  return std::make_unique<PdfFileSink>(path, std::move(whileSending));
 }
 
-std::unique_ptr<gdi::PrintSink> MakeNewPdfFileSink() { return std::make_unique<PdfFileSink>(""); }
+std::unique_ptr<gdi::PrintSink> MakeNewPdfFileSink() {
+  return std::make_unique<PdfFileSink>("", nullptr);
+}
 
 }  // namespace tbw::commdlg

@@ -1,5 +1,6 @@
 // The ends of a print job: a CUPS job, or a PDF file.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,8 +10,9 @@ namespace tbw::commdlg {
 
 // Sends the document to CUPS destination `name` as one job titled with the document's name.
 std::unique_ptr<gdi::PrintSink> MakeCupsSink(const std::string &name, const std::string &instance);
-// Writes the document to `path`.
-std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path);
+// Writes the document to `path`, running `whileSending` (if any) and the abort procedure first.
+std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path,
+                                                std::function<void()> whileSending = {});
 // Writes the document to a new file in the current folder, never over an existing one.
 std::unique_ptr<gdi::PrintSink> MakeNewPdfFileSink();
 

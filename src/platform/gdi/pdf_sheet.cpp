@@ -27,32 +27,30 @@ void SetColour(cairo_t *cr, uint32_t rgb) {
                        (rgb & 0xFF) / 255.0);
 }
 
-bool BlocksUniform(const Surface &s, int k) {
-  for (int y = 0; y < s.height; ++y) {
-    const uint32_t *row = s.pixels.data() + size_t(y) * s.width;
-    const uint32_t *first = s.pixels.data() + size_t(y - y % k) * s.width;
-    for (int x = 0; x < s.width; ++x)
-      if (row[x] != first[x - x % k]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Surface ShrinkUniformBlocks(const Surface &image) {
-  int g = std::gcd(image.width, image.height);
-  for (int k = g; k > 1; --k) {
-    if (g % k || !BlocksUniform(image, k)) continue;
-    Surface small;
-    small.width = image.width / k;
-    small.height = image.height / k;
-    small.pixels.resize(size_t(small.width) * small.height);
-    for (int y = 0; y < small.height; ++y)
-      for (int x = 0; x < small.width; ++x)
-        small.pixels[size_t(y) * small.width + x] = image.pixels[size_t(y) * k * image.width + x * k];
-    return small;
+  // The blocks are uniform exactly when every change of colour along a row, and every change
+  // from one row to the next, falls on a multiple of the block size.
+  int k = std::gcd(image.width, image.height);
+  const uint32_t *px = image.pixels.data();
+  const size_t w = static_cast<size_t>(image.width);
+  for (int y = 0; y < image.height && k > 1; ++y) {
+    const uint32_t *row = px + y * w;
+    for (int x = 1; x < image.width && k > 1; ++x)
+      if (row[x] != row[x - 1]) k = std::gcd(k, x);
+    if (y > 0 && k > 1 && y % k && std::memcmp(row, row - w, w * sizeof(uint32_t)) != 0)
+      k = std::gcd(k, y);
   }
-  return image;
+  if (k <= 1) return image;
+  Surface small;
+  small.width = image.width / k;
+  small.height = image.height / k;
+  small.pixels.resize(size_t(small.width) * small.height);
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      small.pixels[size_t(y) * small.width + x] = px[size_t(y) * k * w + size_t(x) * k];
+  return small;
 }
 
 PdfSheet::PdfSheet(const SheetGeometry &g) : impl_(std::make_unique<Impl>()) {
