@@ -5,6 +5,7 @@
 #include "app/diagnostics.h"
 #include "app/globals.h"
 #include "page/animation.h"
+#include "page/animation_lock.h"
 #include "page/colours.h"
 #include "page/gmem.h"
 #include "page/page_file.h"
@@ -48,6 +49,8 @@ void PrintPage(HWND hwnd) {
   hcurCurrent = hcurWait;
   SetCursor(hcurCurrent);
   EnableWindow(hwnd, FALSE);
+  // Repaints that the abort procedure lets through leave the window disabled.
+  bAnimating = 1;
   SetAbortProc(hdc, PrintAbortProc);
   if (StartDocA(hdc, &di) > 0 && StartPage(hdc) > 0) {
     if (nPrintLayout == LAYOUT_DEFAULT) {
@@ -57,6 +60,7 @@ void PrintPage(HWND hwnd) {
     }
   }
   if (EndPage(hdc) > 0) EndDoc(hdc);
+  bAnimating = 0;
   EnableWindow(hwnd, TRUE);
   DiscardMainWindowInput();
   POINT pt = {0, 0};
