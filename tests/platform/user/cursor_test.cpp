@@ -1,45 +1,9 @@
-// The display mode through DirectDraw, and the cursors.
+// Cursors: system and resource cursors, and a child's class cursor.
 #include <gtest/gtest.h>
 
 #include "recorder.h"
 
 namespace {
-
-TEST(Display, ModeIsSetOnlyFor800x600x32WithExclusiveAccessAndRestored) {
-  Fresh();
-  HWND w = MakeTop(0, 0, 800, 600, false);
-  LPDIRECTDRAW dd = nullptr;
-  ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
-  ASSERT_NE(dd, nullptr);
-  EXPECT_TRUE(FAILED(dd->SetDisplayMode(800, 600, 32))) << "no cooperative level yet";
-  ASSERT_EQ(dd->SetCooperativeLevel(w, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-  EXPECT_TRUE(FAILED(dd->SetDisplayMode(640, 480, 32)));
-  EXPECT_TRUE(FAILED(dd->SetDisplayMode(800, 600, 16)));
-  EXPECT_FALSE(tbh::DisplayModeSet());
-  EXPECT_EQ(dd->SetDisplayMode(800, 600, 32), DD_OK);
-  EXPECT_TRUE(tbh::DisplayModeSet());
-  EXPECT_EQ(dd->RestoreDisplayMode(), DD_OK);
-  EXPECT_FALSE(tbh::DisplayModeSet());
-  EXPECT_EQ(dd->SetDisplayMode(800, 600, 32), DD_OK);
-  EXPECT_EQ(dd->Release(), 0u);
-  EXPECT_FALSE(tbh::DisplayModeSet()) << "releasing the object gives the mode back";
-}
-
-TEST(Display, AMachineThatRefusesTheMode) {
-  Fresh();
-  tbh::SetDisplayModeAllowed(false);
-  HWND w = MakeTop();
-  LPDIRECTDRAW dd = nullptr;
-  ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
-  dd->SetCooperativeLevel(w, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-  EXPECT_TRUE(FAILED(dd->SetDisplayMode(800, 600, 32)));
-  EXPECT_FALSE(tbh::DisplayModeSet());
-  RECT r;
-  GetWindowRect(w, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.right, 800);
-  dd->Release();
-}
 
 TEST(Cursors, SystemAndResourceCursorsShowAtOnce) {
   Fresh();

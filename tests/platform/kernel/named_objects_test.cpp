@@ -8,7 +8,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "kernel_test_util.h"
+#include "common/scratch_files.h"
 #include "platform/kernel/private_dir.h"
 #include "winapi.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kernel_test_util.h"
+#include "common/scratch_files.h"
 
 namespace {
 

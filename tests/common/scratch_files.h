@@ -1,4 +1,4 @@
-// Helpers shared by the kernel tests.
+// Scratch folders and whole-file reads and writes, for the tests of files and resources.
 #pragma once
 #include <ftw.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel_test_util.h"
+#include "common/scratch_files.h"
 #include "winapi.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel_test_util.h"
+#include "common/scratch_files.h"
 #include "platform/core/contracts.h"
 #include "winapi.h"
 

@@ -106,7 +106,7 @@ TEST_F(InputLockTest, ACloseDuringAFillWaitsForItsEnd) {
     pageIntact &= lpDib != nullptr;
   });
   tbh::Click(70 + x, 70 + y);
-  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(0, PassEndingScreen());
   tbh::OnClockRead(nullptr);
   EXPECT_GT(reads, 3000);
   EXPECT_TRUE(pageIntact);

@@ -14,8 +14,11 @@ TEST(Input, ShowingTheFirstWindowActivatesItInsideShowWindow) {
   // Before any message is pumped: activation already happened.
   EXPECT_EQ(Filtered({WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS}),
             (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS}));
-  for (const Seen &s : Log())
-    if (s.msg == WM_ACTIVATEAPP) EXPECT_EQ(s.wp, static_cast<WPARAM>(TRUE));
+  for (const Seen &s : Log()) {
+    if (s.msg == WM_ACTIVATEAPP) {
+      EXPECT_EQ(s.wp, static_cast<WPARAM>(TRUE));
+    }
+  }
   EXPECT_EQ(GetFocus(), w);
   EXPECT_EQ(GetActiveWindow(), w);
   Log().clear();
