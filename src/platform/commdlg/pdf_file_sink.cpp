@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "commdlg/sinks.h"
+#include "commdlg/pdf_file_sink.h"
 #include "gdi/printer.h"
 
 namespace tbw::commdlg {

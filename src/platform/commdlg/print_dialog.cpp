@@ -98,8 +98,7 @@ void Paint(Box *b, HDC hdc, int cx, int cy) {
     look::RoundedRect(hdc, r, 10, sel ? look::kCaption : RGB(255, 255, 255),
                       sel ? look::kFocus : look::kDisabled, sel ? 3 : 1);
     COLORREF ink = sel ? look::kCaptionText : look::kText;
-    DrawGlyph(hdc, r.left + 12, r.top + 7, b->dests[d].kind != Destination::kCups &&
-                                               b->dests[d].kind != Destination::kFixed,
+    DrawGlyph(hdc, r.left + 12, r.top + 7, b->dests[d].kind == Destination::kPdfFile,
               sel ? look::kCaptionText : look::kOutline);
     SetTextColor(hdc, ink);
     SelectObject(hdc, sel ? look::BoldFont() : look::TextFont());

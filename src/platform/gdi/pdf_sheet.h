@@ -17,6 +17,10 @@ struct SheetGeometry {
   int offsetX = 0, offsetY = 0;               // printable area's corner on the sheet
 };
 
+// The sheet to use where a printer tells nothing of its paper: the locale's A4 or Letter at
+// the given resolution, all of it printable.
+SheetGeometry FallbackSheet(int dpiX, int dpiY = 0);
+
 class PdfSheet {
  public:
   explicit PdfSheet(const SheetGeometry &g);

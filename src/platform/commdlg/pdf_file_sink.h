@@ -1,4 +1,4 @@
-// The ends of a print job: a CUPS job, or a PDF file.
+// PDF files as the end of a print job.
 #pragma once
 #include <functional>
 #include <memory>
@@ -8,8 +8,6 @@
 
 namespace tbw::commdlg {
 
-// Sends the document to CUPS destination `name` as one job titled with the document's name.
-std::unique_ptr<gdi::PrintSink> MakeCupsSink(const std::string &name, const std::string &instance);
 // Writes the document to `path`, running `whileSending` (if any) and the abort procedure first.
 std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path,
                                                 std::function<void()> whileSending = {});

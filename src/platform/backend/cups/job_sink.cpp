@@ -1,10 +1,11 @@
 // Print jobs sent to a CUPS destination as one PDF document.
 #include <cups/cups.h>
 
-#include "commdlg/sinks.h"
+#include "backend/cups/cups.h"
+#include "backend/cups/dest.h"
 #include "gdi/printer.h"
 
-namespace tbw::commdlg {
+namespace tbw::cups {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
@@ -13,20 +14,15 @@ bool IppOk(ipp_status_t s) { return s <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 class CupsSink : public gdi::PrintSink {
  public:
-  CupsSink(std::string name, std::string instance)
-      : name_(std::move(name)), instance_(std::move(instance)) {}
+  explicit CupsSink(std::string name) : name_(std::move(name)) {}
   bool StartDoc(const std::string &docName) override {
     title_ = docName;
     return true;
   }
   bool EndDoc(const std::string &pdf, HDC hdc) override {
-    cups_dest_t *dests = nullptr;
-    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    cups_dest_t *dest =
-        cupsGetDest(name_.c_str(), instance_.empty() ? nullptr : instance_.c_str(), n, dests);
-    bool ok = dest && Send(dest, pdf, hdc);
-    cupsFreeDests(n, dests);
-    return ok;
+    Dests all;
+    cups_dest_t *dest = all.Find(name_);
+    return dest && Send(dest, pdf, hdc);
   }
   void Abort() override {}
 
@@ -56,13 +52,13 @@ class CupsSink : public gdi::PrintSink {
     return ok;
   }
 
-  std::string name_, instance_, title_;
+  std::string name_, title_;
 };
 
 }  // namespace
 
-std::unique_ptr<gdi::PrintSink> MakeCupsSink(const std::string &name, const std::string &instance) {
-  return std::make_unique<CupsSink>(name, instance);
+std::unique_ptr<gdi::PrintSink> MakeJobSink(const std::string &name) {
+  return std::make_unique<CupsSink>(name);
 }
 
-}  // namespace tbw::commdlg
+}  // namespace tbw::cups
