@@ -8,6 +8,10 @@ struct Sheet {
   int xPage, yPage;
 };
 
+std::string SheetName(const Sheet &s) {
+  return std::to_string(s.xPage) + "x" + std::to_string(s.yPage);
+}
+
 // Default: the worked sizes, and every cell of the framed picture where it belongs.
 struct DefaultCase {
   Sheet sheet;
@@ -38,7 +42,8 @@ TEST_P(PrintDefaultSizes, FramedPictureStandsUprightAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(WorkedTable, PrintDefaultSizes,
                          ::testing::Values(DefaultCase{{2400, 3150}, 1654, 2361, 373, 394},
                                            DefaultCase{{4800, 6300}, 3310, 4725, 745, 787},
-                                           DefaultCase{{3150, 2400}, 1261, 1800, 944, 300}));
+                                           DefaultCase{{3150, 2400}, 1261, 1800, 944, 300}),
+                         [](const auto &i) { return SheetName(i.param.sheet); });
 
 // Alternate 1, and the values that print like it.
 struct Alternate1Case {
@@ -78,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Alternate1Case{1, {4800, 6300}, 3306, 2362, 747, 787},
                       Alternate1Case{1, {3150, 2400}, 1259, 900, 945, 300},
                       Alternate1Case{3, {2400, 3150}, 1651, 1180, 374, 394},
-                      Alternate1Case{-1, {2400, 3150}, 1651, 1180, 374, 394}));
+                      Alternate1Case{-1, {2400, 3150}, 1651, 1180, 374, 394}),
+    [](const auto &i) {
+      return "Layout" + std::string(i.param.layout < 0 ? "Minus1" : std::to_string(i.param.layout)) +
+             "_" + SheetName(i.param.sheet);
+    });
 
 // Alternate 2: every page pixel an s x s block.
 struct Alternate2Case {
@@ -113,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedTable, PrintAlternate2Sizes,
                                            Alternate2Case{{4800, 6300}, 8, 536, 486},
                                            Alternate2Case{{3150, 2400}, 3, 876, 201},
                                            // 1350 / 666 gives 2, raised to 3.
-                                           Alternate2Case{{2400, 1500}, 3, 501, -249}));
+                                           Alternate2Case{{2400, 1500}, 3, 501, -249}),
+                         [](const auto &i) { return SheetName(i.param.sheet); });
 
 // Tall sheets, read back at an eighth of their resolution: 11880 / 666 gives 17; 21 is
 // lowered to 20.
@@ -132,6 +142,7 @@ TEST_P(PrintAlternate2Tall, ScaleStopsAtTwenty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, PrintAlternate2Tall,
-                         ::testing::Values(std::pair{13200, 17}, std::pair{16000, 20}));
+                         ::testing::Values(std::pair{13200, 17}, std::pair{16000, 20}),
+                         [](const auto &i) { return "Height" + std::to_string(i.param.first); });
 
 }  // namespace

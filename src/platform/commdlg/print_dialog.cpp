@@ -62,17 +62,17 @@ void Fill(HDC hdc, const RECT &r, COLORREF c) {
 }
 
 // A small printer, or a sheet with a folded corner for the PDF file.
-void DrawGlyph(HDC hdc, int x, int y, bool file, COLORREF ink) {
+void DrawGlyph(HDC hdc, int x, int y, bool file, COLORREF ink, COLORREF paper) {
   if (file) {
-    look::RoundedRect(hdc, RECT{x, y, x + 20, y + 26}, 3, RGB(255, 255, 255), ink, 2);
+    look::RoundedRect(hdc, RECT{x, y, x + 20, y + 26}, 3, paper, ink, 2);
     Fill(hdc, RECT{x + 5, y + 9, x + 15, y + 11}, ink);
     Fill(hdc, RECT{x + 5, y + 14, x + 15, y + 16}, ink);
     Fill(hdc, RECT{x + 5, y + 19, x + 12, y + 21}, ink);
     return;
   }
-  look::RoundedRect(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, RGB(255, 255, 255), ink, 2);
+  look::RoundedRect(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, paper, ink, 2);
   look::RoundedRect(hdc, RECT{x, y + 8, x + 26, y + 20}, 4, ink, ink, 1);
-  look::RoundedRect(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, RGB(255, 255, 255), ink, 2);
+  look::RoundedRect(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, paper, ink, 2);
 }
 
 void Paint(Box *b, HDC hdc, int cx, int cy) {
@@ -99,7 +99,7 @@ void Paint(Box *b, HDC hdc, int cx, int cy) {
                       sel ? look::kFocus : look::kDisabled, sel ? 3 : 1);
     COLORREF ink = sel ? look::kCaptionText : look::kText;
     DrawGlyph(hdc, r.left + 12, r.top + 7, b->dests[d].kind == Destination::kPdfFile,
-              sel ? look::kCaptionText : look::kOutline);
+              sel ? look::kCaptionText : look::kOutline, sel ? look::kCaption : RGB(255, 255, 255));
     SetTextColor(hdc, ink);
     SelectObject(hdc, sel ? look::BoldFont() : look::TextFont());
     RECT tr{r.left + 50, r.top, r.right - 12, r.bottom};
