@@ -32,7 +32,10 @@ class PrintTest : public ProgramDirTest {
   void UseSheet(int xPage, int yPage, std::function<void()> whileSending = {}) {
     tbw::commdlg::Destination d;
     d.label = "Test sheet";
-    d.geometry = tbw::gdi::SheetGeometry{xPage, yPage, kSheetDpi, kSheetDpi, xPage, yPage, 0, 0};
+    // A sheet without a printable area is an inch square.
+    d.geometry = tbw::gdi::SheetGeometry{xPage,     yPage, kSheetDpi, kSheetDpi,
+                                         xPage ? xPage : kSheetDpi, yPage ? yPage : kSheetDpi,
+                                         0,         0};
     d.outputPath = (dir_ / "sheet.pdf").string();
     d.whileSending = std::move(whileSending);
     tbw::commdlg::SetFixedDestination(d);

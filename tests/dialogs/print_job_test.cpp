@@ -73,7 +73,7 @@ TEST_F(PrintJob, InputDuringTheJobHasNoEffectAndThePageStaysAsItWas) {
   EXPECT_EQ("EditCursor", tbh::CurrentCursorName());
 }
 
-TEST_F(PrintJob, NoPrintableAreaRaisesTheCheckAndOkGoesOnWithoutASheet) {
+TEST_F(PrintJob, NoPrintableAreaRaisesTheCheckAndOkGoesOnWithABlankSheet) {
   UseSheet(0, 0);
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   tbh::AnswerMessageBoxes({IDOK});
@@ -85,12 +85,17 @@ TEST_F(PrintJob, NoPrintableAreaRaisesTheCheckAndOkGoesOnWithoutASheet) {
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ("ASSERTION FAILURE", boxes[0].caption);
   EXPECT_EQ("at line 49 in file Print: \"xPage || yPage\": OK to continue.", boxes[0].text);
-  // StartDoc refuses an empty sheet: nothing is drawn or sent.
-  EXPECT_FALSE(fs::exists("sheet.pdf"));
+  // The job went on with a printable area of nothing: a blank sheet.
+  ASSERT_TRUE(fs::exists("sheet.pdf"));
+  tbw::Surface s = pdft::Rasterise("sheet.pdf", kSheetDpi);
+  ASSERT_EQ(kSheetDpi, s.width);
+  EXPECT_TRUE(InkBounds(s).Empty());
   EXPECT_EQ(0, bDialogUp);
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
 }
 
+// Cancel there destroys the main window, which frees the page and asks the program to quit;
+// the job then ends unsent, and the quit request reaches the message loop.
 TEST_F(PrintJob, CancelInTheCheckEndsTheProgramWithoutTouchingThePage) {
   UseSheet(0, 0);
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
@@ -126,6 +131,19 @@ TEST_F(PrintJob, SaveAsPdfWritesANewFileEachTime) {
   }
   EXPECT_EQ("kept", pdft::ReadFile("Tintabel picture 1.pdf"));
   EXPECT_FALSE(fs::exists("sheet.pdf"));
+}
+
+TEST_F(PrintJob, WithoutPrintersOnlySaveAsPdfIsListed) {
+  // No scheduler answers there.
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(tbw::commdlg::PrintDialogNow().entries, (std::vector<std::string>{"Save as PDF"}));
+  // Enter writes the file; the dialog came up selecting it.
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(fs::exists("Tintabel picture 1.pdf"));
 }
 
 // A page smaller than the designed one still prints whole in Alternate 2.

@@ -81,9 +81,11 @@ Surface ShrinkUniformBlocks(const Surface &image) {
 }
 
 PdfSheet::PdfSheet(const SheetGeometry &g) : impl_(std::make_unique<Impl>()) {
-  if (g.width <= 0 || g.height <= 0 || g.dpiX <= 0 || g.dpiY <= 0) return;
+  // A sheet without a printable area is still a sheet: everything drawn on it is cut off.
   int sheetW = g.physicalWidth > 0 ? g.physicalWidth : g.width;
   int sheetH = g.physicalHeight > 0 ? g.physicalHeight : g.height;
+  if (sheetW <= 0 || sheetH <= 0 || g.width < 0 || g.height < 0 || g.dpiX <= 0 || g.dpiY <= 0)
+    return;
   double ptX = 72.0 / g.dpiX, ptY = 72.0 / g.dpiY;
   impl_->surface =
       cairo_pdf_surface_create_for_stream(Append, &impl_->bytes, sheetW * ptX, sheetH * ptY);

@@ -48,7 +48,7 @@ PdfSheet *PrinterSheet(HDC hdc, bool *isPrinter) {
 
 int WINAPI StartDocA(HDC hdc, const DOCINFOA *lpdi) {
   PrinterPage *p = PageOf(hdc);
-  if (!p || !p->sink || p->inDoc || p->width <= 0 || p->height <= 0) return SP_ERROR;
+  if (!p || !p->sink || p->inDoc) return SP_ERROR;
   SheetGeometry g{p->width,         p->height,         p->dpiX,    p->dpiY,
                   p->physicalWidth, p->physicalHeight, p->offsetX, p->offsetY};
   auto sheet = std::make_shared<PdfSheet>(g);
