@@ -22,9 +22,14 @@ constexpr Entry kEntries[] = {
     {"headless", headless::TheDriver},
 };
 
-const Driver &Choose() {
+// TB_HEADLESS set and not "0": the tests' backend. The only place that asks.
+bool IsHeadless() {
   const char *v = std::getenv("TB_HEADLESS");
-  const char *wanted = (v && *v && *v != '0') ? "headless" : "sdl";
+  return v && *v && *v != '0';
+}
+
+const Driver &Choose() {
+  const char *wanted = IsHeadless() ? "headless" : "sdl";
   for (const Entry &e : kEntries)
     if (std::strcmp(e.name, wanted) == 0) return e.get();
   return kEntries[0].get();

@@ -84,7 +84,9 @@ void Queue(user::RawInput in) { user::QueueRawInput(in); }
 
 // The path that draws on the window; made again whenever the window changes size, since
 // some drivers keep drawing into a buffer of the old size otherwise.
-std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) { return MakeRendererPath(window); }
+std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) {
+  return MakeRendererPath(window);
+}
 
 class SdlDisplay final : public backend::Display {
  public:
