@@ -4,7 +4,7 @@
 
 #include "app/diagnostics.h"
 #include "app/globals.h"
-#include "page/animation.h"
+#include "app/input_discard.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"
 #include "page/gmem.h"
