@@ -2,11 +2,11 @@
 #include "backend/driver.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #include "backend/headless/headless.h"
 #include "backend/sdl/sdl.h"
+#include "core/env.h"
 
 namespace tbw::backend {
 
@@ -22,11 +22,8 @@ constexpr Entry kEntries[] = {
     {"headless", headless::TheDriver},
 };
 
-// TB_HEADLESS set and not "0": the tests' backend. The only place that asks.
-bool IsHeadless() {
-  const char *v = std::getenv("TB_HEADLESS");
-  return v && *v && *v != '0';
-}
+// TB_HEADLESS: the tests' backend. The only place that asks.
+bool IsHeadless() { return EnvFlag("TB_HEADLESS"); }
 
 const Driver &Choose() {
   const char *wanted = IsHeadless() ? "headless" : "sdl";
