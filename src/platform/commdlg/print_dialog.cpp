@@ -8,7 +8,7 @@
 
 #include "commdlg/destinations.h"
 #include "user/look.h"
-#include "user/queue.h"
+#include "user/modal.h"
 #include "user/state.h"
 #include "user/window.h"
 
@@ -244,27 +244,16 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
     Publish(&box, true);
     ShowWindow(box.hwnd, SW_SHOW);
     SetFocus(box.print);
-    bool quit = false;
     int quitCode = 0;
-    while (!box.done) {
-      MSG m;
-      user::RetrieveMessage(&m, nullptr, 0, 0, true, true);
-      if (m.message == WM_QUIT) {
-        quit = true;
-        quitCode = static_cast<int>(m.wParam);
-        break;
-      }
-      if (!FromHandle(box.hwnd)) break;
-      if (BoxKey(&box, m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
+    const user::ModalEnd end = user::RunModalLoop(
+        box.hwnd, [&box] { return box.done; }, [&box](const MSG &m) { return BoxKey(&box, m); },
+        &quitCode);
     if (box.done && box.accepted) result = box.selected;
     Publish(nullptr, false);
     if (disabled) EnableWindow(disabled, TRUE);
     disabled = nullptr;
     if (FromHandle(box.hwnd)) DestroyWindow(box.hwnd);
-    if (quit) PostQuitMessage(quitCode);
+    if (end == user::ModalEnd::kQuit) PostQuitMessage(quitCode);
   }
   if (disabled) EnableWindow(disabled, TRUE);
   return result;
