@@ -28,7 +28,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case ID_QUIT:
       // MidiManager.StopMusic() comes with the music.
-      SavePage(PageFiles[nPage]);
+      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       bQuitSaved = 1;
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
@@ -133,7 +133,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
       // A close that did not come through Quit (the system's or the window manager's) must
       // not lose the child's colouring either.
-      if (!bQuitSaved && ScreenState == SCREEN_MAIN) SavePage(PageFiles[nPage]);
+      if (!bQuitSaved && ScreenState == SCREEN_MAIN && CurrentPageInMemory())
+        SavePage(PageFiles[nPage]);
       // The ending screen comes with the dialogs.
       DestroyWindow(hwnd);
       return 0;

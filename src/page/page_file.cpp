@@ -133,6 +133,35 @@ int LoadPage(const char *fileName) {
   return 1;
 }
 
+// The temporary file of a save: beside the file that the page file's name leads to.
+static bool TempNameFor(const char *target, char *tempName) {
+  return snprintf(tempName, MAX_PATH, "%s.tmp", target) < MAX_PATH;
+}
+
+// Removes `tempName` if it was last written before `ftStart`.
+static void RemoveIfOlder(const char *tempName, const FILETIME &ftStart) {
+  HANDLE h = CreateFileA(tempName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) return;
+  FILETIME ftWrite;
+  BOOL bOld = GetFileTime(h, NULL, NULL, &ftWrite) && CompareFileTime(&ftWrite, &ftStart) < 0;
+  CloseHandle(h);
+  if (bOld) DeleteFileA(tempName);
+}
+
+void RemoveStaleSave(const char *fileName, const FILETIME &ftStart) {
+  char tempName[MAX_PATH];
+  if (TempNameFor(fileName, tempName)) RemoveIfOlder(tempName, ftStart);
+  HANDLE hPage = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (hPage == INVALID_HANDLE_VALUE) return;
+  char target[MAX_PATH];
+  DWORD n = GetFinalPathNameByHandleA(hPage, target, sizeof target, FILE_NAME_NORMALIZED);
+  CloseHandle(hPage);
+  if (n != 0 && n < sizeof target && TempNameFor(target, tempName))
+    RemoveIfOlder(tempName, ftStart);
+}
+
 // Writes `count` bytes at the file's current position; false unless all were written.
 static bool WriteAll(HANDLE hFile, const void *bytes, DWORD count) {
   DWORD written = 0;
@@ -198,7 +227,7 @@ int SavePage(const char *fileName) {
   }
 
   char tempName[MAX_PATH];
-  if (snprintf(tempName, sizeof tempName, "%s.tmp", target) >= (int)sizeof tempName) {
+  if (!TempNameFor(target, tempName)) {
     if (hPage != INVALID_HANDLE_VALUE) CloseHandle(hPage);
     return 0;
   }

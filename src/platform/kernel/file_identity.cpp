@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,7 +24,46 @@ std::shared_ptr<tbw::FileObject> FileOf(HANDLE h) {
   return file;
 }
 
+// 100-nanosecond steps since 1601-01-01, the Windows clock, from a POSIX time.
+FILETIME FileTimeOf(const timespec &t) {
+  constexpr uint64_t kFrom1601 = 116444736000000000ull;
+  const uint64_t v = kFrom1601 + static_cast<uint64_t>(t.tv_sec) * 10000000ull +
+                     static_cast<uint64_t>(t.tv_nsec) / 100;
+  return FILETIME{static_cast<DWORD>(v), static_cast<DWORD>(v >> 32)};
+}
+
+uint64_t Ticks(const FILETIME &t) {
+  return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
 }  // namespace
+
+void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (lpSystemTimeAsFileTime != nullptr) *lpSystemTimeAsFileTime = FileTimeOf(now);
+}
+
+// The creation time is not kept by every file system: the last status change stands in.
+BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                        LPFILETIME lpLastWriteTime) {
+  auto file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  struct stat st;
+  if (fstat(file->fd, &st) != 0) {
+    tbw::SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  if (lpCreationTime != nullptr) *lpCreationTime = FileTimeOf(st.st_ctim);
+  if (lpLastAccessTime != nullptr) *lpLastAccessTime = FileTimeOf(st.st_atim);
+  if (lpLastWriteTime != nullptr) *lpLastWriteTime = FileTimeOf(st.st_mtim);
+  return TRUE;
+}
+
+LONG WINAPI CompareFileTime(const FILETIME *lpFileTime1, const FILETIME *lpFileTime2) {
+  const uint64_t a = Ticks(*lpFileTime1), b = Ticks(*lpFileTime2);
+  return a < b ? -1 : a > b ? 1 : 0;
+}
 
 // A file without any write permission is read-only, as the attribute is on Windows: even a
 // user whom the system would let write (the owner after a chmod, or root) keeps off it.
