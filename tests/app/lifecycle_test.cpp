@@ -220,7 +220,8 @@ TEST_F(LifecycleTest, ACloseAfterAPageFailedToLoadWritesNoPageIntoItsFile) {
   ASSERT_TRUE(tbh::MessageBoxOpen());
   EXPECT_EQ("This is not a tintabel page.", tbh::MessageBoxes().back().text);
   PostMessageA(hwndMain, WM_CLOSE, 0, 0);
-  tbh::AnswerMessageBoxes({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+  tbh::AnswerMessageBoxes(std::vector<int>(6, IDOK));
+  for (int i = 0; i < 10 && tbh::WaitIdle(); i++) tbh::PressKey(VK_RETURN);  // the ending
   EXPECT_EQ(0, tbh::JoinProgram());
   EXPECT_EQ(damaged, apptest::ReadFile("BUSHBABY.TB3"));
 }
