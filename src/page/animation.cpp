@@ -27,15 +27,27 @@ void BeginAnimation() {
 // Every mouse message, wheel and extra buttons included.
 #define MOUSE_ANY_LAST 0x020E
 
-static void DiscardRange(UINT first, UINT last) {
+static void DiscardRange(HWND hwnd, UINT first, UINT last) {
   MSG msg;
-  while (PeekMessageA(&msg, hwndMain, first, last, PM_REMOVE)) {
+  while (PeekMessageA(&msg, hwnd, first, last, PM_REMOVE)) {
   }
 }
 
+static void DiscardWindowInput(HWND hwnd) {
+  DiscardRange(hwnd, WM_KEYFIRST, WM_KEYLAST);
+  DiscardRange(hwnd, WM_MOUSEFIRST, MOUSE_INPUT_LAST);
+}
+
+static BOOL CALLBACK DiscardChildInput(HWND hwnd, LPARAM) {
+  DiscardWindowInput(hwnd);
+  return TRUE;
+}
+
+// The buttons are windows of their own: a click queued for one of them at the very end of
+// a fill or wipe must go as well as one queued for the main window.
 void DiscardMainWindowInput() {
-  DiscardRange(WM_KEYFIRST, WM_KEYLAST);
-  DiscardRange(WM_MOUSEFIRST, MOUSE_INPUT_LAST);
+  DiscardWindowInput(hwndMain);
+  EnumChildWindows(hwndMain, DiscardChildInput, 0);
 }
 
 void EndAnimation() {

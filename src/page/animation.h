@@ -14,7 +14,8 @@ void EndAnimation();
 // cursor, and gives hwnd the keyboard focus.
 void RestoreCursorAndFocus(HWND hwnd);
 
-// Removes every keyboard message, then every mouse message, queued for the main window.
+// Removes every keyboard message, then every mouse message, queued for the main window and
+// for each of its child windows (the buttons).
 void DiscardMainWindowInput();
 
 // Reads the tick until it differs from dwFrameTick (never two frames in one tick), then
