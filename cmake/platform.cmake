@@ -49,4 +49,5 @@ endif()
 # The layer's own demo program (build/tbdemo): a window, buttons and a message box.
 add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)
 target_link_libraries(tbdemo PRIVATE tb_platform tb_resources)
+target_include_directories(tbdemo PRIVATE src/platform)
 set_target_properties(tbdemo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
