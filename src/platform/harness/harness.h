@@ -90,5 +90,8 @@ void StartProgramWith(std::function<int()> entry);
 void SetDisplayModeAllowed(bool allowed);
 // Makes SetTimer fail (a system out of timers).
 void FailSetTimer(bool fail);
+// Answers every message box at once with `answer`, without a window or a record (0: boxes
+// as usual): for running a loader millions of times at full speed.
+void AnswerEveryMessageBoxAtOnce(int answer);
 
 }  // namespace tbh

@@ -60,10 +60,9 @@ bool DecodeDib(const uint8_t *dib, size_t size, size_t bitsOffset, bool iconImag
   size_t tableAt = headerSize;
   if (compression == 3) {
     if (bpp != 16 && bpp != 32) return false;
-    if (headerSize == 40) {
-      if (size < 52) return false;
-      tableAt = 52;
-    }
+    // The three masks: after a 40-byte header, or inside a header that holds them.
+    if (size < 52 || (headerSize != 40 && headerSize < 52)) return false;
+    if (headerSize == 40) tableAt = 52;
     masks[0] = Le32(dib + 40), masks[1] = Le32(dib + 44), masks[2] = Le32(dib + 48);
     if (headerSize >= 56) masks[3] = Le32(dib + 52);
   } else if (compression == 0) {
