@@ -1,6 +1,7 @@
 #include "page/animation.h"
 
 #include "app/globals.h"
+#include "app/input_discard.h"
 #include "page/animation_lock.h"
 #include "page/fill.h"
 #include "page/page_file.h"
@@ -22,11 +23,10 @@ void BeginAnimation() {
   bAnimating = 1;
 }
 
-// The mouse messages of the classic message set (WM_MOUSEFIRST .. WM_MBUTTONDBLCLK).
-#define MOUSE_INPUT_LAST 0x0209
 // Every mouse message, wheel and extra buttons included.
 #define MOUSE_ANY_LAST 0x020E
 
+<<<<<<< HEAD
 static void DiscardRange(HWND hwnd, UINT first, UINT last) {
   MSG msg;
   while (PeekMessageA(&msg, hwnd, first, last, PM_REMOVE)) {
@@ -50,6 +50,8 @@ void DiscardMainWindowInput() {
   EnumChildWindows(hwndMain, DiscardChildInput, 0);
 }
 
+=======
+>>>>>>> main
 void EndAnimation() {
   bAnimating = 0;
   EnableWindow(hwndMain, TRUE);
@@ -91,8 +93,8 @@ void DrawAnimationFrame() {
 }
 
 static bool IsInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_MOUSEFIRST && message <= MOUSE_ANY_LAST);
+  return (message >= KEY_INPUT_FIRST && message <= KEY_INPUT_LAST) ||
+         (message >= MOUSE_INPUT_FIRST && message <= MOUSE_ANY_LAST);
 }
 
 void HandleOneWaitingMessage() {
