@@ -26,32 +26,6 @@ void BeginAnimation() {
 // Every mouse message, wheel and extra buttons included.
 #define MOUSE_ANY_LAST 0x020E
 
-<<<<<<< HEAD
-static void DiscardRange(HWND hwnd, UINT first, UINT last) {
-  MSG msg;
-  while (PeekMessageA(&msg, hwnd, first, last, PM_REMOVE)) {
-  }
-}
-
-static void DiscardWindowInput(HWND hwnd) {
-  DiscardRange(hwnd, WM_KEYFIRST, WM_KEYLAST);
-  DiscardRange(hwnd, WM_MOUSEFIRST, MOUSE_INPUT_LAST);
-}
-
-static BOOL CALLBACK DiscardChildInput(HWND hwnd, LPARAM) {
-  DiscardWindowInput(hwnd);
-  return TRUE;
-}
-
-// The buttons are windows of their own: a click queued for one of them at the very end of
-// a fill or wipe must go as well as one queued for the main window.
-void DiscardMainWindowInput() {
-  DiscardWindowInput(hwndMain);
-  EnumChildWindows(hwndMain, DiscardChildInput, 0);
-}
-
-=======
->>>>>>> main
 void EndAnimation() {
   bAnimating = 0;
   EnableWindow(hwndMain, TRUE);

@@ -15,13 +15,6 @@ void EndAnimation();
 // cursor, and gives hwnd the keyboard focus.
 void RestoreCursorAndFocus(HWND hwnd);
 
-<<<<<<< HEAD
-// Removes every keyboard message, then every mouse message, queued for the main window and
-// for each of its child windows (the buttons).
-void DiscardMainWindowInput();
-
-=======
->>>>>>> main
 // Reads the tick until it differs from dwFrameTick (never two frames in one tick), then
 // makes it the frame tick. dwTick must hold a fresh reading.
 void WaitForNextFrameTick();

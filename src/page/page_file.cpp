@@ -133,6 +133,17 @@ int LoadPage(const char *fileName) {
   return 1;
 }
 
+// Where an open file really lies, every link followed; 0 when that cannot be told. Windows
+// before Vista has neither file links nor the call, which is therefore looked up.
+typedef DWORD(WINAPI *FINALPATHPROC)(HANDLE, LPSTR, DWORD, DWORD);
+static DWORD FinalPathOf(HANDLE hFile, char *path, DWORD size) {
+  static FINALPATHPROC pfnFinalPath = reinterpret_cast<FINALPATHPROC>(reinterpret_cast<void *>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+  if (!pfnFinalPath) return 0;
+  DWORD n = pfnFinalPath(hFile, path, size, FILE_NAME_NORMALIZED);
+  return n < size ? n : 0;
+}
+
 // The temporary file of a save: beside the file that the page file's name leads to.
 static bool TempNameFor(const char *target, char *tempName) {
   return snprintf(tempName, MAX_PATH, "%s.tmp", target) < MAX_PATH;
@@ -156,10 +167,9 @@ void RemoveStaleSave(const char *fileName, const FILETIME &ftStart) {
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   if (hPage == INVALID_HANDLE_VALUE) return;
   char target[MAX_PATH];
-  DWORD n = GetFinalPathNameByHandleA(hPage, target, sizeof target, FILE_NAME_NORMALIZED);
+  DWORD n = FinalPathOf(hPage, target, sizeof target);
   CloseHandle(hPage);
-  if (n != 0 && n < sizeof target && TempNameFor(target, tempName))
-    RemoveIfOlder(tempName, ftStart);
+  if (n != 0 && TempNameFor(target, tempName)) RemoveIfOlder(tempName, ftStart);
 }
 
 // Writes `count` bytes at the file's current position; false unless all were written.
@@ -219,11 +229,9 @@ int SavePage(const char *fileName) {
     hPage = CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hPage == INVALID_HANDLE_VALUE) return 0;  // there, but not ours to write
-    DWORD n = GetFinalPathNameByHandleA(hPage, target, sizeof target, FILE_NAME_NORMALIZED);
-    if (n == 0 || n >= sizeof target) {
-      CloseHandle(hPage);
-      return 0;
-    }
+    // Without a link to follow (or a way to), the page file is where its name says.
+    if (!FinalPathOf(hPage, target, sizeof target))
+      snprintf(target, sizeof target, "%s", fileName);
   }
 
   char tempName[MAX_PATH];

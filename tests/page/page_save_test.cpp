@@ -73,7 +73,9 @@ TEST_F(PageSave, ThePageFileKeepsItsPermissionsAndOwner) {
   LoadAndPaint("ART.TB3");
   ASSERT_EQ(0, chmod("ART.TB3", 0604));
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(0, chown("ART.TB3", kNobody, kNobody));
+  if (root) {
+    ASSERT_EQ(0, chown("ART.TB3", kNobody, kNobody));
+  }
   const struct stat before = StatOf("ART.TB3");
   ASSERT_EQ(1, SavePage("ART.TB3"));
   const struct stat after = StatOf("ART.TB3");
@@ -102,7 +104,9 @@ TEST_F(PageSave, AWritablePageInAFolderThatIsNotIsWrittenInPlace) {
   ASSERT_EQ(0, chmod("shut/ART.TB3", 0666));
   const ino_t inode = StatOf("shut/ART.TB3").st_ino;
   const Bytes expected = SavedPage();
-  if (geteuid() != 0) ASSERT_EQ(0, chmod("shut", 0555));
+  if (geteuid() != 0) {
+    ASSERT_EQ(0, chmod("shut", 0555));
+  }
 
   const int saved = AsUnprivilegedUser([] { return SavePage("shut/ART.TB3"); });
   chmod("shut", 0755);

@@ -54,6 +54,8 @@ void WINAPI Sleep(DWORD dwMilliseconds);
 // Directories and modules.
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+typedef INT_PTR(WINAPI *FARPROC)(void);
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 
 // Global memory.
