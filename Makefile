@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test run demo windows bench clean windows-test windows-installer install deb
+.PHONY: setup build test check run demo windows bench clean windows-test windows-installer install deb
 
 JOBS ?= $(shell nproc)
 
@@ -14,6 +14,10 @@ test: setup
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test -j $(JOBS) --output-on-failure
+
+# Formatting, static analysis, layer rules, a -Werror build and the threaded tests under TSan.
+check: setup
+	scripts/check
 
 # The Linux install: PREFIX (default /usr/local) below DESTDIR; the launcher is bin/tintabel3.
 PREFIX ?= /usr/local
@@ -48,4 +52,4 @@ bench: setup
 	scripts/bench
 
 clean:
-	rm -rf build build-test build-windows build-bench
+	rm -rf build build-test build-windows build-bench build-check build-tsan
