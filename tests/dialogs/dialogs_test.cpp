@@ -16,6 +16,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+Bytes ReadPrinterFile() {
+  std::ifstream f("printer.dta", std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void WritePrinterFile(const Bytes &b) {
+  std::ofstream f("printer.dta", std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
 // The dialog that is up, with the keyboard in it.
 HWND ActiveDialog() {
   HWND h = GetActiveWindow();
