@@ -124,7 +124,9 @@ class CupsScheduler {
     return false;
   }
 
-  static bool Run(const std::string &cmd) { return std::system((cmd + " 2>/dev/null").c_str()) == 0; }
+  static bool Run(const std::string &cmd) {
+    return std::system((cmd + " 2>/dev/null").c_str()) == 0;
+  }
 
   static int FreePort() {
     int s = socket(AF_INET, SOCK_STREAM, 0);
