@@ -40,7 +40,9 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   EXPECT_EQ("tbtest", list[0].name);
   EXPECT_EQ("Test queue (tbtest)", list[0].label);
   EXPECT_TRUE(list[0].isDefault);
-  // The queue says nothing of its paper: the locale's A4 at 300 dpi.
+  // The queue says nothing of its paper: the locale's A4 at 300 dpi (Letter in the US).
+  unsetenv("LC_ALL");
+  unsetenv("LC_PAPER");
   setenv("LANG", "en_GB.UTF-8", 1);
   tbw::gdi::SheetGeometry g;
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
