@@ -12,7 +12,20 @@ find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo)/")
-add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES})
+
+# The face the text calls fall back on when fontconfig finds none (gdi/fonts.cpp).
+enable_language(ASM)
+find_file(TB_BUILTIN_FONT LiberationSans-Regular.ttf
+          PATHS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2
+          NO_DEFAULT_PATH REQUIRED)
+set(TB_BUILTIN_FONT_ASM ${TB_GEN}/builtin_font.S)
+file(WRITE ${TB_BUILTIN_FONT_ASM}.in
+     "\t.section .rodata\n\t.balign 16\n\t.global tbw_builtin_font\n"
+     "\t.global tbw_builtin_font_end\ntbw_builtin_font:\n\t.incbin \"${TB_BUILTIN_FONT}\"\n"
+     "tbw_builtin_font_end:\n\t.section .note.GNU-stack,\"\",@progbits\n")
+configure_file(${TB_BUILTIN_FONT_ASM}.in ${TB_BUILTIN_FONT_ASM} COPYONLY)
+set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${TB_BUILTIN_FONT})
+add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
                       Threads::Threads tb_resources)
@@ -51,4 +64,5 @@ endif()
 # The layer's own demo program (build/tbdemo): a window, buttons and a message box.
 add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)
 target_link_libraries(tbdemo PRIVATE tb_platform tb_resources)
+target_include_directories(tbdemo PRIVATE src/platform)
 set_target_properties(tbdemo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -25,7 +25,8 @@ static int bEnding = 0;
 // the child's colouring either. It is saved before the ending screen shows, so that nothing is
 // lost if the program is ended while that screen is up.
 static void SavePageOnClose() {
-  if (!bQuitSaved && ScreenState == SCREEN_MAIN) SavePage(PageFiles[nPage]);
+  if (!bQuitSaved && ScreenState == SCREEN_MAIN && CurrentPageInMemory())
+    SavePage(PageFiles[nPage]);
   bQuitSaved = 1;
 }
 
@@ -51,7 +52,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case ID_QUIT:
       // MidiManager.StopMusic() comes with the music.
-      SavePage(PageFiles[nPage]);
+      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       bQuitSaved = 1;
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;

@@ -39,6 +39,9 @@ class Display {
   virtual ~Display() = default;
   // Creates the display window (hidden) when it does not exist yet.
   virtual void EnsureWindow() = 0;
+  // Whether there is a window system to show the program on; when not, `why` says so.
+  // Asked once at process start, before the program runs.
+  virtual bool Reachable(std::string *why) = 0;
   virtual void ShowWindow(bool show) = 0;
   virtual void RaiseWindow() = 0;
   virtual void MinimizeWindow() = 0;
