@@ -55,6 +55,17 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   EXPECT_EQ(3300, g.height);
 }
 
+TEST_F(CupsPrinters, TheSheetFollowsTheQueuesDefaultPaperAndResolution) {
+  ASSERT_TRUE(cups_.SetDefault("media-default=iso_a5_148x210mm"));
+  ASSERT_TRUE(cups_.SetDefault("printer-resolution-default=600dpi"));
+  tbw::gdi::SheetGeometry g;
+  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  EXPECT_EQ(600, g.dpiX);
+  EXPECT_EQ(600, g.dpiY);
+  EXPECT_EQ(3496, g.physicalWidth);   // 148 mm
+  EXPECT_EQ(4961, g.physicalHeight);  // 210 mm
+}
+
 TEST_F(CupsPrinters, AJobArrivesWithItsTitleAndDrawing) {
   HDC hdc = QueueDc();
   ASSERT_GT(StartDocA(hdc, &kDoc), 0);
