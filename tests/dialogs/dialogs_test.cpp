@@ -12,6 +12,7 @@
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/print_layout.h"
+#include "kernel/memory_faults.h"
 
 namespace {
 
@@ -227,6 +228,23 @@ TEST_F(DialogsTest, AnUnknownMethodShowsNoChoiceAndOkKeepsIt) {
   ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
   EXPECT_EQ(7, nPrintLayout);
   EXPECT_EQ((Bytes{7, 0, 0, 0, 9}), ReadPrinterFile());
+}
+
+TEST_F(DialogsTest, WithoutMemoryForTheTemplateABoxSaysSoAndNothingOpens) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::AnswerMessageBoxes({IDOK});
+  tbw::FailNextGlobalAllocs(1);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));
+  tbw::FailNextGlobalAllocs(0);
+  const std::vector<tbh::BoxRecord> boxes = tbh::MessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Insufficient memory.", boxes[0].text);
+  EXPECT_EQ("Tintabel", boxes[0].caption);
+  EXPECT_EQ(unsigned{MB_OK}, boxes[0].type);
+  EXPECT_EQ(nullptr, ActiveDialog());
+  EXPECT_EQ(0, bDialogUp);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));  // with memory again, Info opens
+  EXPECT_NE(nullptr, ActiveDialog());
 }
 
 HFONT FontOf(HWND dialog, int id) {
