@@ -124,8 +124,10 @@ void ForgetWindowState(Window *w) {
   if (g_lastActive == w->hwnd) g_lastActive = nullptr;
 }
 
+// Another process may wake only a main window: top-level and owned by no other window.
 LONG_PTR RunLocalCommand(HWND hwnd, int command, LONG_PTR arg) {
-  if (!FromHandle(hwnd)) return 0;
+  const Window *w = FromHandle(hwnd);
+  if (!w || w->parent || w->owner) return 0;
   switch (command) {
     case kRemoteIsIconic:
       return IsIconic(hwnd);
