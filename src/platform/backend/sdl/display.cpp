@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "backend/present.h"
@@ -88,6 +90,26 @@ std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) {
 
 class SdlDisplay final : public backend::Display {
  public:
+  // SDL falls back to drivers that draw into memory only when no window system answers; a
+  // program nobody can see would hold the single-instance lock for nothing. Only a user who
+  // names such a driver himself gets it.
+  bool Reachable(std::string *why) override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *why = SDL_GetError();
+      return false;
+    }
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                           std::strcmp(driver, "dummy") == 0;
+    if (invisible && (asked == nullptr || driver == nullptr || std::strcmp(asked, driver) != 0)) {
+      *why = std::string("no window system (SDL would use \"") + (driver ? driver : "none") + "\")";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    return true;
+  }
+
   void EnsureWindow() override {
     if (window_ || failed_) return;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
