@@ -78,20 +78,18 @@ done
 startup "bare SDL window surface" "" -- "$build/tb_bare_sdl" surface
 startup "bare SDL renderer" "" -- "$build/tb_bare_sdl" renderer
 
+present_all() {
+  for p in "${paths[@]}"; do
+    present "tintabel3 ${p%%:*}" ${p#*:} -- "$build/tb_present_bench"
+  done
+  present "bare SDL window surface" -- "$build/tb_bare_sdl" surface --presents=200
+  present "bare SDL renderer" -- "$build/tb_bare_sdl" renderer --presents=200
+}
 echo "== one present, 1:1 (800 x 600 screen)"
-for p in "${paths[@]}"; do
-  present "tintabel3 ${p%%:*}" ${p#*:} -- "$build/tb_present_bench"
-done
-present "bare SDL window surface" -- "$build/tb_bare_sdl" surface --presents=200
-present "bare SDL renderer" -- "$build/tb_bare_sdl" renderer --presents=200
-
+present_all
 start_x 1920x1080
 echo "== one present, scaled to 1920 x 1080"
-for p in "${paths[@]}"; do
-  present "tintabel3 ${p%%:*}" ${p#*:} -- "$build/tb_present_bench"
-done
-present "bare SDL window surface" -- "$build/tb_bare_sdl" surface --presents=200
-present "bare SDL renderer" -- "$build/tb_bare_sdl" renderer --presents=200
+present_all
 
 if [ -s "$tmp/stderr" ]; then
   echo "== stderr of the programs (first lines)"
