@@ -8,13 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build-bench}" && pwd)"
-tmp="$(mktemp -d)"
-servers=()
-cleanup() {
-  for p in "${servers[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$root/bench/xvfb.sh"
 
 # Intro, main screen, a picked colour (family 7, shade 23) and a fill of the sky.
 steps=(shot:intro click:392,443 shot:main click:612,34 click:765,361 click:100,90 shot:filled)
@@ -32,12 +26,7 @@ mkdir -p "$tmp/ref"
 export TB_SESSION="display-check-$$"
 failed=0
 for size in 800x600 1920x1080; do
-  fifo="$tmp/fd.$size"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -br -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  servers+=($!)
-  read -r n <"$fifo"
-  export DISPLAY=":$n"
+  start_x "$size"
   sw=${size%x*} sh=${size#*x}
   for path in surface texture; do
     fresh_play

@@ -10,23 +10,7 @@ build="$(cd "${1:-$root/build-bench}" && pwd)"
 runs="${RUNS:-7}"
 command -v Xvfb >/dev/null || { echo "startup bench: Xvfb is missing (scripts/setup)"; exit 1; }
 
-tmp="$(mktemp -d)"
-servers=()
-cleanup() {
-  for p in "${servers[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# Starts an Xvfb of the given size on a free display number; sets $display.
-start_x() {
-  local fifo="$tmp/displayfd.$1"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -br -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  servers+=($!)
-  read -r n <"$fifo"
-  display=":$n"
-}
+source "$root/bench/xvfb.sh"
 
 # The program starts in its own folder with fresh pages, and its own single-instance name.
 play="$tmp/play"
@@ -45,7 +29,7 @@ startup() {
   shift
   local times=() out=""
   for _ in $(seq "$runs"); do
-    out="$(cd "$play" && env "${envs[@]}" DISPLAY="$display" \
+    out="$(cd "$play" && env "${envs[@]}" \
       "$build/tb_startup_probe" ${click:+--click=$click} -- "$@" 2>>"$tmp/stderr")"
     times+=("$(sed -n 's/first_frame_ms=//p' <<<"$out")")
   done
@@ -64,7 +48,7 @@ present() {
   while [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
   local out
-  out="$(env "${envs[@]}" DISPLAY="$display" "$@" 2>>"$tmp/stderr" | tr '\n' ' ')"
+  out="$(env "${envs[@]}" "$@" 2>>"$tmp/stderr" | tr '\n' ' ')"
   printf '%-28s %s\n' "$label" "$out"
 }
 
