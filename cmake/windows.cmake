@@ -21,13 +21,28 @@ add_custom_command(
   COMMENT "Compiling the resources"
   VERBATIM)
 
-add_executable(tintabel3 WIN32 ${TB_GAME_SOURCES} ${TB_WINDOWS_RES})
+# The manifest and the version information, kept apart from the script the Linux build embeds.
+set(TB_VERSION_RES ${CMAKE_BINARY_DIR}/tintabel3_version.o)
+add_custom_command(
+  OUTPUT ${TB_VERSION_RES}
+  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
+          -I ${CMAKE_SOURCE_DIR}/resources/windows
+          -i ${CMAKE_SOURCE_DIR}/resources/windows/version.rc -o ${TB_VERSION_RES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/resources/windows/version.rc
+          ${CMAKE_SOURCE_DIR}/resources/windows/tintabel3.exe.manifest
+  COMMENT "Compiling the manifest and version information"
+  VERBATIM)
+
+add_executable(tintabel3 WIN32 ${TB_GAME_SOURCES} ${TB_WINDOWS_RES} ${TB_VERSION_RES})
 add_dependencies(tintabel3 tb_assets)
 target_include_directories(tintabel3 PRIVATE src src/platform/include)
 # The application's code is written without the SDK's min and max macros.
 target_compile_definitions(tintabel3 PRIVATE NOMINMAX)
 # Runs on its own: no MinGW runtime DLLs beside it.
 target_link_options(tintabel3 PRIVATE -static -static-libgcc -static-libstdc++)
+# Windows XP (5.01) loads it; stripped, as shipped.
+target_link_options(tintabel3 PRIVATE -s -Wl,--major-subsystem-version,5,--minor-subsystem-version,1
+                    -Wl,--major-os-version,5,--minor-os-version,1)
 target_link_libraries(tintabel3 PRIVATE ddraw winmm comdlg32 gdi32 user32)
 set_target_properties(tintabel3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -37,5 +52,14 @@ if(TB_MINGW_OBJDUMP)
     TARGET tintabel3 POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TB_MINGW_OBJDUMP} -DEXE=$<TARGET_FILE:tintabel3>
             -P ${CMAKE_SOURCE_DIR}/cmake/check_shared_section.cmake
+    VERBATIM)
+endif()
+
+# Windows XP must be able to load it: every import has to be one that XP exports.
+if(TB_MINGW_OBJDUMP)
+  add_custom_command(
+    TARGET tintabel3 POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_imports.py ${TB_MINGW_OBJDUMP}
+            $<TARGET_FILE:tintabel3> ${CMAKE_SOURCE_DIR}/resources/windows/xp_exports.txt
     VERBATIM)
 endif()

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/ids.h"
+#include "dialogs/print_layout.h"
 #include "page/picker.h"
 
 BUTTONDEF CommandButtons[COMMAND_BUTTON_COUNT] = {
@@ -74,7 +75,7 @@ void PressButton(int entry, int id) {
 }
 
 int OnIntroOK(HWND hwnd) {
-  // LoadPrintLayout() comes with printing.
+  LoadPrintLayout();
   EnableWindow(hwnd, FALSE);  // until the first main-screen paint has ended
   bDialogUp = 0;
   ScreenState = SCREEN_SWITCHING;

@@ -6,14 +6,36 @@
 #include "app/ids.h"
 #include "app/screens.h"
 #include "app/startup.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/dialogs.h"
 #include "page/fill.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
 #include "page/picker.h"
 #include "page/wipe.h"
 
-// Set once Quit has saved the page, so that the close it asks for does not save again.
+// Set once the page has been saved for the end (by Quit, or before the ending screen), so
+// that it is saved only once.
 static int bQuitSaved = 0;
+// Set while the ending screen is up: a second close waits for that one.
+static int bEnding = 0;
+
+// A close that did not come through Quit (the system's or the window manager's) must not lose
+// the child's colouring either. It is saved before the ending screen shows, so that nothing is
+// lost if the program is ended while that screen is up.
+static void SavePageOnClose() {
+  if (!bQuitSaved && ScreenState == SCREEN_MAIN) SavePage(PageFiles[nPage]);
+  bQuitSaved = 1;
+}
+
+static LRESULT OnClose(HWND hwnd) {
+  if (bEnding) return 0;
+  bEnding = 1;
+  SavePageOnClose();
+  RunDialog(hwnd, DLG_ENDING, EndingDlgProc, 0);
+  DestroyWindow(hwnd);
+  return 0;
+}
 
 static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);  // the notification code in the high word is not looked at
@@ -39,7 +61,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case ID_CLEAR:
       return OnClearPage(hwnd);
     case ID_INFO:
-      // The Info dialog comes with the dialogs.
+      RunDialog(hwnd, DLG_INFO, InfoDlgProc, 0);
       SetFocus(hwnd);
       return 1;
     case ID_PAGEUP:
@@ -131,12 +153,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
       return OnPaint(hwnd);
     case WM_CLOSE:
-      // A close that did not come through Quit (the system's or the window manager's) must
-      // not lose the child's colouring either.
-      if (!bQuitSaved && ScreenState == SCREEN_MAIN) SavePage(PageFiles[nPage]);
-      // The ending screen comes with the dialogs.
-      DestroyWindow(hwnd);
-      return 0;
+      return OnClose(hwnd);
     case WM_ACTIVATEAPP:
       WriteLogLine("WM_ACTIVATEAPP HWnd %i", static_cast<int>(reinterpret_cast<INT_PTR>(hwnd)));
       // MidiManager.ActivateApp(wParam, hwnd) comes with the music.

@@ -6,6 +6,7 @@
 #include "app/ids.h"
 #include "app/main_wnd.h"
 #include "app/single_instance.h"
+#include "dialogs/dialog_kit.h"
 #include "page/colours.h"
 #include "page/gmem.h"
 #include "page/page_file.h"
@@ -37,7 +38,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
   SetFullScreenMode();
   SetOutOfMemoryHandler(OutOfMemoryBox);
   if (!AllocPageBuffers()) return 0;
-  // InitDialogTables() comes with the dialogs.
+  InitDialogTables();
 
   hbmTopBottom = LoadBitmapA(hInst, "TopBottomBorder");
   hbmLeftRight = LoadBitmapA(hInst, "LeftRightBorder");

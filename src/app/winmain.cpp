@@ -5,12 +5,15 @@
 #include "app/diagnostics.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "dialogs/dialog_fonts.h"
 #include "sound/random.h"
 
-// Constructed in this order before WinMain runs. The dialog font sets come between the sound
-// bag and the lock, the music manager and the player's device id between the lock and the
-// random generator, whose seed is the clock at the moment it is made.
+// Constructed in this order before WinMain runs. The music manager and the player's device
+// id come between the lock and the random generator, whose seed is the clock at the moment it
+// is made.
 std::vector<int> SoundBag(SOUND_BAG_SLOTS, 0);
+FONT_SET ArialFonts("arial");
+FONT_SET ArialBoldFonts("arial bold");
 SINGLE_INSTANCE SingleInstance;
 RANDOM_GENERATOR RandomGenerator;
 

@@ -177,6 +177,11 @@ TEST_F(InputTest, ShortcutsShowTheirButtonPressedFor125Milliseconds) {
     tbh::OnClockRead(nullptr);
     EXPECT_NEAR(125, rec.PressedFor(), 1);
     EXPECT_TRUE(rec.ShowsReleased());
+    if (c.ch == 'i') {  // Info is up now: Esc closes it
+      tbh::PressKey(VK_ESCAPE);
+      ASSERT_TRUE(tbh::WaitIdle());
+      EXPECT_EQ(0, bDialogUp);
+    }
   }
 }
 
@@ -203,7 +208,7 @@ TEST_F(InputTest, QuitKeyWaitsWithTheButtonReleasedThenSavesAndEnds) {
   PressRecorder rec(CommandButtons[1], "QuitBtn", "QuitBtnDn");
   rec.Watch();
   tbh::TypeChar('q');
-  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(0, PassEndingScreen());
   tbh::OnClockRead(nullptr);
   EXPECT_NEAR(125, rec.PressedFor(), 1);
   EXPECT_GE(rec.lastRead - rec.lastPressed, 125);  // released for another 125 ms

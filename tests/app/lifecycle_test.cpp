@@ -57,7 +57,7 @@ TEST_F(LifecycleTest, QuitButtonSavesThePageRestoresTheDisplayAndEndsWithZero) {
   ASSERT_NO_FATAL_FAILURE(apptest::FindBlankPoint(&x, &y));
   *PagePixel(x, y) = 57;
   tbh::Click(12 + 48, 12 + 22);
-  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(0, PassEndingScreen());
   EXPECT_EQ(57, apptest::SavedPixel("BUSHBABY.TB3", x, y));
   EXPECT_FALSE(tbh::DisplayModeSet());
   EXPECT_FALSE(IsWindow(hwndMain));
@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, AClosedWindowKeepsTheColouringToo) {
   ASSERT_NO_FATAL_FAILURE(apptest::FindBlankPoint(&x, &y));
   *PagePixel(x, y) = 57;
   PostMessageA(hwndMain, WM_CLOSE, 0, 0);
-  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(0, PassEndingScreen());
   EXPECT_EQ(57, apptest::SavedPixel("BAT.TB3", x, y));
   EXPECT_FALSE(tbh::DisplayModeSet());
 }
@@ -104,7 +104,7 @@ TEST_F(LifecycleTest, AMachineThatRefusesTheModeStillRunsTheProgram) {
   EXPECT_EQ(800, rc.right);
   EXPECT_EQ(600, rc.bottom);
   tbh::TypeChar('q');
-  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(0, PassEndingScreen());
 }
 
 TEST_F(LifecycleTest, WithNoUsablePageTheProgramSaysSoAndEnds) {

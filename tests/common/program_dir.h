@@ -30,6 +30,8 @@ class ProgramDirTest : public ::testing::Test {
     tbh::OnClockRead(nullptr);
     if (tbh::ProgramRunning()) {
       PostMessageA(hwndMain, WM_CLOSE, 0, 0);
+      // Enter answers the ending screen (and any box still open) until the program has ended.
+      for (int i = 0; i < 20 && tbh::WaitIdle(); i++) tbh::PressKey(VK_RETURN);
       tbh::JoinProgram();
     }
     std::error_code ec;
@@ -50,6 +52,15 @@ class ProgramDirTest : public ::testing::Test {
     ASSERT_TRUE(tbh::WaitIdle());
     ASSERT_EQ(SCREEN_MAIN, ScreenState);
     ASSERT_NE(nullptr, lpDib);
+  }
+
+  // Waits for the ending screen that closing the program shows, passes it with Enter and
+  // returns the program's exit code.
+  int PassEndingScreen() {
+    EXPECT_TRUE(tbh::WaitIdle());
+    EXPECT_NE(0, bDialogUp) << "the ending screen is up";
+    tbh::PressKey(VK_RETURN);
+    return tbh::JoinProgram();
   }
 
   std::filesystem::path dir_, home_;

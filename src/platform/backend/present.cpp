@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "core/contracts.h"
 #include "user/queue.h"
 
@@ -23,8 +23,9 @@ std::atomic<bool> g_anyDirty{false};  // g_dirty is not empty (read without the 
 uint32_t g_lastPresent = 0;
 uint32_t g_lastPump = 0;
 bool g_everPresented = false;
+std::atomic<int> g_presents{0};
 
-uint32_t PaceNow() { return IsHeadless() ? ClockPeek() : backend::RealMs(); }
+uint32_t PaceNow() { return ClockPeek(); }
 
 void PresentLocked(std::unique_lock<std::mutex> &lk) {
   IRect area = g_dirty;
@@ -33,7 +34,8 @@ void PresentLocked(std::unique_lock<std::mutex> &lk) {
   g_lastPresent = PaceNow();
   g_everPresented = true;
   lk.unlock();
-  backend::Present(ScreenSurface(), area);
+  g_presents.fetch_add(1);
+  backend::TheDisplay().Present(ScreenSurface(), area);
 }
 
 void PresentIfDue(bool force) {
@@ -66,12 +68,10 @@ void NoteScreenDrawn(const IRect &area) {
 namespace present {
 
 void OnProgramClockRead() {
-  if (!IsHeadless()) {
-    uint32_t now = backend::RealMs();
-    if (now - g_lastPump >= kPumpIntervalMs) {
-      g_lastPump = now;
-      backend::PumpEvents();
-    }
+  uint32_t now = PaceNow();
+  if (now - g_lastPump >= kPumpIntervalMs) {
+    g_lastPump = now;
+    backend::TheDisplay().PumpEvents();
   }
   PresentIfDue(false);
 }
@@ -86,7 +86,10 @@ void MarkAllDirty() {
   g_anyDirty = true;
 }
 
+int PresentCount() { return g_presents.load(); }
+
 void Reset() {
+  g_presents.store(0);
   std::lock_guard<std::mutex> lk(g_mutex);
   g_dirty = IRect{};
   g_anyDirty = false;

@@ -10,6 +10,9 @@
 
 namespace tbw {
 
+// The screen the program draws on, and that the display shows whole.
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
+
 // ---- user (windows) ------------------------------------------------------------
 // The screen surface (800 x 600) and the visible parts of a window on it. For a DC made by
 // BeginPaint the clip is also limited to the paint's update area. hwnd null: the whole screen.
@@ -25,12 +28,12 @@ void DestroyWindowDC(HDC hdc);
 // Something was drawn on the screen surface inside `area`: it must reach the display in
 // time for a person to see it, without a full present for every small redraw.
 void NoteScreenDrawn(const IRect &area);
-// The program's millisecond clock. AppClockRead is what GetTickCount and timeGetTime
-// return (under the headless backend reading it may move the test clock on);
-// ClockPeek reads it for the layer's own bookkeeping without side effects.
+// The program's millisecond clock (backend/clock.cpp). AppClockRead is what GetTickCount and
+// timeGetTime return: on the program's thread it also presents what is due and takes in the
+// window system's events (see backend/present.h), and under the headless backend it may move
+// the test clock on. ClockPeek reads it for the layer's own bookkeeping without side effects.
 uint32_t AppClockRead();
 uint32_t ClockPeek();
-bool IsHeadless();
 
 // ---- resources ----------------------------------------------------------------------
 // An embedded resource's bytes; type and name as FindResourceA takes them.

@@ -2,7 +2,7 @@
 // screen on the desktop (scaled, aspect kept), without touching the monitor's real mode.
 #include "winapi.h"
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "backend/present.h"
 #include "core/contracts.h"
 
@@ -27,7 +27,7 @@ class DirectDraw final : public IDirectDraw {
 
   HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp) override {
     if (!exclusive_ || dwWidth != 800 || dwHeight != 600 || dwBpp != 32) return DDERR_GENERIC;
-    if (!tbw::backend::SetFullscreen(true)) return DDERR_GENERIC;
+    if (!tbw::backend::TheDisplay().SetFullscreen(true)) return DDERR_GENERIC;
     modeSet_ = true;
     tbw::present::MarkAllDirty();
     return DD_OK;
@@ -35,7 +35,7 @@ class DirectDraw final : public IDirectDraw {
 
   HRESULT RestoreDisplayMode() override {
     if (modeSet_) {
-      tbw::backend::SetFullscreen(false);
+      tbw::backend::TheDisplay().SetFullscreen(false);
       modeSet_ = false;
       tbw::present::MarkAllDirty();
     }

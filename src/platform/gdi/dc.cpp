@@ -11,8 +11,6 @@ using namespace tbw::gdi;
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kScreenDpi = 96;
 // Larger bitmaps than this are refused rather than allocated.
 constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;

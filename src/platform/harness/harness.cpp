@@ -7,9 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/backend.h"
-#include "backend/clock.h"
-#include "backend/headless.h"
+#include "backend/driver.h"
+#include "backend/headless/headless.h"
 #include "backend/present.h"
 #include "core/contracts.h"
 #include "harness/png_writer.h"
@@ -73,10 +72,9 @@ bool Stopped() { return !g_running.load(); }
 
 void Reset() {
   if (g_program.joinable()) JoinProgram();
-  tbw::clock::Reset();
-  tbw::headless::Reset();
+  tbw::headless::ResetClock();
+  tbw::headless::ResetDisplay();
   tbw::present::Reset();
-  tbw::backend::ResetPresentCount();
   tbw::user::SetGuiThreadToCurrent();
   tbw::user::ResetQueue();
   tbw::user::ResetInputState();
@@ -92,14 +90,14 @@ void Reset() {
 uint32_t Now() { return tbw::ClockPeek(); }
 
 void Advance(uint32_t ms) {
-  tbw::clock::Advance(ms);
+  tbw::headless::AdvanceClock(ms);
   tbw::user::Signal();
 }
 
-void SetReadStep(uint32_t ms) { tbw::clock::SetReadStep(ms); }
+void SetReadStep(uint32_t ms) { tbw::headless::SetClockReadStep(ms); }
 
 void OnClockRead(std::function<void(uint32_t now)> hook) {
-  tbw::clock::SetReadHook(std::move(hook));
+  tbw::headless::SetClockReadHook(std::move(hook));
 }
 
 void MoveMouse(int x, int y) {
@@ -240,7 +238,7 @@ bool SaveFramePng(const std::string &path) {
   return WritePng(path, s.width, s.height, Frame());
 }
 
-int PresentCount() { return tbw::backend::PresentCount(); }
+int PresentCount() { return tbw::present::PresentCount(); }
 
 std::vector<BoxRecord> MessageBoxes() {
   std::vector<BoxRecord> out;
@@ -255,7 +253,7 @@ void AnswerMessageBoxes(std::vector<int> answers) { tbw::user::QueueMessageBoxAn
 
 std::string CurrentCursorName() { return tbw::user::CurrentCursorName(); }
 
-bool DisplayModeSet() { return tbw::backend::Fullscreen(); }
+bool DisplayModeSet() { return tbw::backend::TheDisplay().Fullscreen(); }
 
 void SetDisplayModeAllowed(bool allowed) { tbw::headless::SetDisplayModeAllowed(allowed); }
 

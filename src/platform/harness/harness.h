@@ -1,5 +1,5 @@
 // Test harness over the headless backend: tests script the input, control the clock,
-// and read back the composed 800 x 600 frame, the message boxes, sounds and MIDI sent.
+// and read back the composed 800 x 600 frame, the message boxes and the sounds.
 //
 // Two ways to drive code:
 //  - In-thread: create windows and pump messages yourself (PeekMessageA/DispatchMessageA).

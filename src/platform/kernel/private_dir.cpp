@@ -12,13 +12,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "backend/driver.h"
+
 namespace tbw {
 namespace {
-
-bool IsHeadlessRun() {
-  const char *v = std::getenv("TB_HEADLESS");
-  return v != nullptr && std::strcmp(v, "1") == 0;
-}
 
 std::string SafeSession(const char *s) {
   std::string out;
@@ -80,7 +77,7 @@ PrivateFolder *Discover() {
   std::string session;
   if (const char *s = std::getenv("TB_SESSION"); s != nullptr && s[0] != '\0') {
     session = SafeSession(s);
-  } else if (IsHeadlessRun()) {
+  } else if (backend::Current().privateSessions) {
     session = std::to_string(getpid());
     setenv("TB_SESSION", session.c_str(), 1);
     OwnedSession() = "session-" + session;

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <set>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "user/state.h"
 
 namespace tbw::user {
@@ -116,7 +116,7 @@ HCURSOR Load(HINSTANCE inst, LPCSTR name, bool icon) {
 void Show() {
   CursorObj *o = Obj(g_current);
   bool visible = o && g_showCount >= 0;
-  backend::ShowMouseCursor(o && !o->image.argb.empty() ? &o->image : nullptr, o ? o->systemId : 0,
+  backend::TheDisplay().ShowMouseCursor(o && !o->image.argb.empty() ? &o->image : nullptr, o ? o->systemId : 0,
                            visible);
 }
 
@@ -136,7 +136,7 @@ void ResetCursors() {
 
 void ApplyWindowIcon(HICON icon) {
   std::lock_guard<std::mutex> lk(g_mutex);
-  if (CursorObj *o = Obj(icon); o && !o->image.argb.empty()) backend::SetWindowIcon(o->image);
+  if (CursorObj *o = Obj(icon); o && !o->image.argb.empty()) backend::TheDisplay().SetWindowIcon(o->image);
 }
 
 }  // namespace tbw::user
@@ -182,10 +182,10 @@ BOOL Destroy(HCURSOR h) {
   if (o->systemId) return TRUE;  // shared system cursors stay
   for (auto it = g_byName.begin(); it != g_byName.end();)
     it = it->second == o ? g_byName.erase(it) : std::next(it);
-  backend::ForgetCursorImage(&o->image);
+  backend::TheDisplay().ForgetCursorImage(&o->image);
   if (g_current == h) {
     g_current = nullptr;
-    backend::ShowMouseCursor(nullptr, 0, g_showCount >= 0);
+    backend::TheDisplay().ShowMouseCursor(nullptr, 0, g_showCount >= 0);
   }
   g_live.erase(o);
   return TRUE;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "backend/present.h"
 #include "core/contracts.h"
 #include "user/paint.h"
@@ -176,7 +176,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         }
         if (top && std::none_of(TopLevels().begin(), TopLevels().end(),
                                 [](Window *t) { return t->visible; }))
-          backend::ShowWindow(false);
+          backend::TheDisplay().ShowWindow(false);
       }
       return wasVisible;
     case SW_MINIMIZE:
@@ -186,7 +186,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         w->visible = true;
         if (!w->iconic) {
           w->iconic = true;
-          backend::MinimizeWindow();
+          backend::TheDisplay().MinimizeWindow();
           SetAppActive(false);
         }
       }
@@ -199,7 +199,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
       (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT ||
        nCmdShow == SW_SHOWMAXIMIZED)) {
     w->iconic = false;
-    backend::RestoreWindow();
+    backend::TheDisplay().RestoreWindow();
     present::MarkAllDirty();
     InvalidateWindow(w, nullptr, true);
   }
@@ -208,8 +208,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     w->visible = true;
     InvalidateWindow(w, nullptr, true);
     if (top) {
-      backend::SetWindowTitle(w->text.c_str());
-      backend::ShowWindow(true);
+      backend::TheDisplay().SetWindowTitle(w->text.c_str());
+      backend::TheDisplay().ShowWindow(true);
     }
   }
   if (top && activate) ActivateWindow(w);
@@ -227,7 +227,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     return static_cast<BOOL>(SendRemoteWindowCommand(hWnd, kRemoteSetForeground, 0));
   Window *w = FromHandle(hWnd);
   if (!w) return FALSE;
-  backend::RaiseWindow();
+  backend::TheDisplay().RaiseWindow();
   ActivateWindow(w);
   return TRUE;
 }

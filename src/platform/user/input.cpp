@@ -6,7 +6,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "core/contracts.h"
 #include "user/paint.h"
 #include "user/queue.h"
@@ -210,7 +210,7 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
   in.kind = RawInput::kMove;
   in.x = X < 0 ? 0 : X > 799 ? 799 : X;
   in.y = Y < 0 ? 0 : Y > 599 ? 599 : Y;
-  backend::WarpMouse(in.x, in.y);
+  backend::TheDisplay().WarpMouse(in.x, in.y);
   QueueRawInput(in);
   return TRUE;
 }

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "backend/present.h"
 #include "core/contracts.h"
 #include "user/input.h"
@@ -65,7 +65,7 @@ bool MatchesWindow(HWND filter, HWND hwnd) {
 void SignalLocked() {
   g_signal = true;
   g_idle = false;
-  backend::Wake(g_cv);
+  backend::TheDisplay().Wake(g_cv);
 }
 
 void RunTasks() {
@@ -162,6 +162,17 @@ void NotifyIdleWaiters() {
   g_idleCv.notify_all();
 }
 
+// The program thread is not waiting while it runs, so it needs no wake-up: the display's
+// events, which it takes in itself, only mark the queue.
+void MarkOrSignalLocked() {
+  if (IsGuiThread()) {
+    g_signal = true;
+    g_idle = false;
+  } else {
+    SignalLocked();
+  }
+}
+
 void QueueRawInput(const RawInput &in) {
   std::lock_guard<std::mutex> lk(g_mutex);
   // Pointer moves are merged, as the system does when the program is busy.
@@ -171,7 +182,7 @@ void QueueRawInput(const RawInput &in) {
     g_raw.push_back(in);
   }
   g_rawCount = g_raw.size();
-  SignalLocked();
+  MarkOrSignalLocked();
 }
 
 bool PopRawInput(RawInput *out) {
@@ -304,7 +315,7 @@ bool RetrieveMessage(MSG *out, HWND hwnd, UINT min, UINT max, bool remove, bool 
     if (!g_signal && g_raw.empty() && g_tasks.empty()) {
       g_idle = true;
       g_idleCv.notify_all();
-      backend::Wait(lk, g_cv, MsUntilNextTimer());
+      backend::TheDisplay().Wait(lk, g_cv, MsUntilNextTimer());
       g_idle = false;
     }
     g_signal = false;

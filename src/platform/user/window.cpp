@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "core/contracts.h"
 #include "user/paint.h"
 #include "user/queue.h"
@@ -295,7 +295,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         g_topLevels.insert(pos, raw);
       }
     }
-    backend::EnsureWindow();
+    backend::TheDisplay().EnsureWindow();
     if (!g_remoteServiceStarted) {
       g_remoteServiceStarted = true;
       StartRemoteWindowService();

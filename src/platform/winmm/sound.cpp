@@ -2,13 +2,12 @@
 // playing, and calls return at once while the audio thread plays. Message beeps have a voice
 // of their own, so a beep never cuts an effect. Without an audio output everything is silent;
 // under the headless backend no output is opened and the calls are recorded instead.
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
-#include "backend/audio_sdl.h"
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "core/contracts.h"
 #include "core/resource_table.h"
 #include "winapi.h"
@@ -22,29 +21,24 @@ namespace tbw::sound {
 
 namespace {
 
-void RenderMixer(void *user, float *out, int frames, int channels) {
-  Mixer *mixer = *static_cast<Mixer *const *>(user);
-  if (mixer) {
-    mixer->Render(out, frames, channels);
-  } else {
-    std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
-  }
-}
-
-// The mixer of the audio output, opened at the first call; null when there is no output.
+// The mixer of the audio output, made at the first call; null when there is no output.
 // It lives until the process ends (the audio thread may run until then).
 Mixer *Output() {
   static std::once_flag once;
   static Mixer *mixer = nullptr;
   std::call_once(once, [] {
-    if (IsHeadless()) return;
-    // The output stays paused until the mixer, which needs its rate, is in place.
-    int rate = backend::OpenAudioOutput("Sound effects", RenderMixer, &mixer);
+    backend::Audio &audio = backend::TheAudio();
+    int rate = audio.Open("Sound effects");
     if (rate <= 0) return;
     mixer = new Mixer(rate);
-    backend::StartAudioOutput();
+    audio.AddSource(mixer);
   });
   return mixer;
+}
+
+// The call goes on the record when the backend keeps one (the tests read it back).
+void Note(const Event &event) {
+  if (backend::TheAudio().RecordsCalls()) Record(event);
 }
 
 // How far PlaySound may read an image: to the end of the embedded resource holding it, or
@@ -67,17 +61,13 @@ ClipRef AtOutputRate(const std::vector<float> &samples, int rate, const Mixer &m
 }
 
 void StopEffect() {
-  if (IsHeadless()) {
-    Record({ClockPeek(), EventKind::Stop, nullptr, 0, 0});
-  } else if (Mixer *m = Output()) {
-    m->StopEffect();
-  }
+  Note({ClockPeek(), EventKind::Stop, nullptr, 0, 0});
+  if (Mixer *m = Output()) m->StopEffect();
 }
 
 bool EffectPlaying() {
-  if (IsHeadless()) return RecordedEffectAt(ClockPeek()) != nullptr;
-  Mixer *m = Output();
-  return m && m->EffectPlaying();
+  if (Mixer *m = Output()) return m->EffectPlaying();
+  return RecordedEffectAt(ClockPeek()) != nullptr;
 }
 
 }  // namespace
@@ -103,10 +93,7 @@ BOOL WINAPI PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
   }
   const uint32_t durationMs =
       static_cast<uint32_t>(static_cast<uint64_t>(wave.frames) * 1000 / wave.samplesPerSec);
-  if (tbw::IsHeadless()) {
-    Record({tbw::ClockPeek(), loop ? EventKind::Loop : EventKind::Play, pszSound, durationMs, 0});
-    return TRUE;
-  }
+  Note({tbw::ClockPeek(), loop ? EventKind::Loop : EventKind::Play, pszSound, durationMs, 0});
   Mixer *mixer = Output();
   if (!mixer) return TRUE;  // no audio output: silence
   mixer->PlayEffect(AtOutputRate(DecodeMono(wave), wave.samplesPerSec, *mixer, loop), loop);
@@ -114,16 +101,13 @@ BOOL WINAPI PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
     // Synchronous: wait for the end (bounded by the clip's length and a little more).
     uint32_t until = tbw::backend::RealMs() + durationMs + 500;
     while (mixer->EffectPlaying() && static_cast<int32_t>(until - tbw::backend::RealMs()) > 0)
-      SDL_Delay(5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return TRUE;
 }
 
 BOOL WINAPI MessageBeep(UINT uType) {
-  if (tbw::IsHeadless()) {
-    Record({tbw::ClockPeek(), EventKind::Beep, nullptr, 0, uType});
-    return TRUE;
-  }
+  Note({tbw::ClockPeek(), EventKind::Beep, nullptr, 0, uType});
   if (Mixer *mixer = Output()) {
     ClipRef beep = BeepClip(uType);
     mixer->PlayBeep(AtOutputRate(beep->samples, beep->rate, *mixer, false));

@@ -82,11 +82,16 @@ float Mixer::Next(Voice &v) {
 }
 
 void Mixer::Render(float *out, int frames, int channels) {
+  std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
+  MixInto(out, frames, channels);
+}
+
+void Mixer::MixInto(float *out, int frames, int channels) {
   std::lock_guard<std::mutex> lk(mutex_);
   for (int f = 0; f < frames; f++) {
     float x = Next(effect_) + Next(fading_) + Next(beep_);
     x = std::clamp(x, -1.0f, 1.0f);
-    for (int c = 0; c < channels; c++) *out++ = x;
+    for (int c = 0; c < channels; c++) *out++ += x;
   }
 }
 

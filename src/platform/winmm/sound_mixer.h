@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "backend/driver.h"
+
 namespace tbw::sound {
 
 struct Clip {
@@ -14,7 +16,7 @@ struct Clip {
 };
 using ClipRef = std::shared_ptr<const Clip>;
 
-class Mixer {
+class Mixer final : public backend::AudioSource {
  public:
   explicit Mixer(int outputRate);
 
@@ -27,6 +29,8 @@ class Mixer {
 
   // Writes `frames` frames of `channels` interleaved samples (the same signal in each).
   void Render(float *out, int frames, int channels);
+  // The same, added to what `out` holds (the audio output sums its sources).
+  void MixInto(float *out, int frames, int channels) override;
 
   // Output frames over which a new sound fades in and a cut one fades out.
   int RampInFrames() const { return rampIn_; }

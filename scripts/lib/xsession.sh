@@ -1,0 +1,109 @@
+# Driving the program on a virtual X display, for the scripts that try a built or installed
+# program as a person would: start Xvfb, wait for the window and for the screen to settle,
+# press keys, click, and keep screenshots. Source it; it needs bash, Xvfb, xdotool, xwininfo
+# and ImageMagick. Every wait polls with a deadline; nothing sleeps a fixed time.
+
+TB_WAIT=${TB_WAIT:-120}   # seconds any one wait may take (Wine's first start is slow)
+
+die() { echo "$(basename "$0"): $*" >&2; exit 1; }
+
+# Starts Xvfb at 800 x 600 on a free display (or $TB_XDISPLAY) and exports DISPLAY.
+start_xvfb() {
+  local n=${TB_XDISPLAY:-}
+  if [ -z "$n" ]; then
+    for n in $(seq 140 199); do
+      [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+    done
+  fi
+  n=${n#:}
+  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  local end=$((SECONDS + TB_WAIT))
+  until xwininfo -root >/dev/null 2>&1; do
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start on $DISPLAY"
+    [ $SECONDS -lt $end ] || die "Xvfb did not answer on $DISPLAY"
+    sleep 0.1
+  done
+}
+
+stop_xvfb() { [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null || true; }
+
+screen_hash() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+window_up() { xwininfo -root -tree 2>/dev/null | grep -q '"Tintabel 3": .* 800x600+0+0'; }
+
+# Waits until the program's 800 x 600 window is mapped.
+wait_window() {
+  local end=$((SECONDS + TB_WAIT))
+  until window_up; do
+    [ $SECONDS -lt $end ] || die "no program window after ${TB_WAIT}s"
+    kill -0 "$APP_PID" 2>/dev/null || die "the program ended before showing its window"
+    sleep 0.2
+  done
+}
+
+# Waits until the screen differs from hash $1 (empty: any) and then stays unchanged for a
+# second; leaves the settled screen's hash in SCREEN. Fails if the program ends meanwhile.
+wait_settled() {
+  local before=$1 end=$((SECONDS + TB_WAIT)) last="" same=0 h
+  while :; do
+    [ $SECONDS -lt $end ] || die "the screen did not settle after ${TB_WAIT}s"
+    kill -0 "$APP_PID" 2>/dev/null || return 1
+    h=$(screen_hash)
+    if [ "$h" = "$last" ] && [ "$h" != "$before" ]; then
+      same=$((same + 1))
+      [ $same -ge 4 ] && break
+    else
+      same=0
+    fi
+    last=$h
+    sleep 0.25
+  done
+  SCREEN=$h
+}
+
+shot() { import -window root "$1"; }
+
+# Waits for the program to end by itself; leaves its exit code in APP_RC.
+wait_exit() {
+  local end=$((SECONDS + TB_WAIT))
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || die "the program did not end"
+    sleep 0.2
+  done
+  APP_RC=0
+  wait "$APP_PID" || APP_RC=$?
+}
+
+# One child's session: the intro, Enter, a fill at ($1, $2), and Q. The program must have been
+# started in the background with its pid in APP_PID. Screenshots go to folder $3:
+# intro.png, main.png, fill.png, and ending.png when an ending screen waits for Enter.
+play_session() {
+  local x=$1 y=$2 out=$3
+  mkdir -p "$out"
+  local ended="the program ended early"
+  wait_window
+  wait_settled "" || die "$ended"
+  shot "$out/intro.png"
+  xdotool key Return
+  wait_settled "$SCREEN" || die "$ended"
+  shot "$out/main.png"
+  xdotool mousemove "$x" "$y" click 1
+  wait_settled "$SCREEN" || die "$ended"
+  shot "$out/fill.png"
+  xdotool key q
+  # An ending screen waits for Enter; without one the program simply ends.
+  if wait_settled "$SCREEN" && window_up; then
+    shot "$out/ending.png"
+    xdotool key Return
+  fi
+  wait_exit
+}
+
+# Fails unless two screenshots are pixel for pixel the same.
+same_picture() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  [ "$diff" = "0" ] || die "$1 and $2 differ in $diff pixels"
+}

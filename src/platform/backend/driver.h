@@ -1,0 +1,132 @@
+// The driver table: what the layer asks of the machine it runs on, in three small interfaces
+// (display, audio, clock), with one entry per backend, each in a folder of its own:
+//   backend/sdl/       the desktop, through SDL2 (a window, the sound server, real time);
+//   backend/headless/  the tests: no window, no sound, a virtual clock the test moves.
+// One entry is chosen, once, by TB_HEADLESS (set and not "0": headless); nothing else in the
+// layer asks which backend runs. The layer reaches the chosen entry through TheDisplay(),
+// TheAudio() and TheClock().
+//
+// Plug-in points for what comes next:
+//  - A MIDI synthesizer is an AudioSource added to the one audio output (Audio::AddSource),
+//    mixed there with the sound player's effects; it never opens a device of its own.
+//  - A printer sink (gdi::PrintSink, gdi/objects.h) comes from the entry's Printers; an entry
+//    without printers leaves `printers` null and printing reports that there is no printer.
+//  - The SDL display puts frames on its window through a PresentPath
+//    (backend/sdl/present_path.h); a window-surface path goes in beside the renderer path.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/contracts.h"
+#include "core/surface.h"
+
+namespace tbw::gdi {
+class PrintSink;
+}
+
+namespace tbw::backend {
+
+// The display window, the pointer and the window system's events. Program (GUI) thread only,
+// except Wake.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Creates the display window (hidden) when it does not exist yet.
+  virtual void EnsureWindow() = 0;
+  virtual void ShowWindow(bool show) = 0;
+  virtual void RaiseWindow() = 0;
+  virtual void MinimizeWindow() = 0;
+  virtual void RestoreWindow() = 0;
+  // Full screen on the desktop, the frame scaled with its aspect kept; false when refused.
+  virtual bool SetFullscreen(bool on) = 0;
+  virtual bool Fullscreen() = 0;
+  virtual void SetWindowIcon(const CursorImage &image) = 0;
+  virtual void SetWindowTitle(const char *title) = 0;
+  // Shows `image` as the mouse cursor (null: the system cursor `systemId`, an IDC_ number, or
+  // the arrow for 0); hidden when `visible` is false.
+  virtual void ShowMouseCursor(const CursorImage *image, int systemId, bool visible) = 0;
+  // A cursor image is going away: drop what the display made of it.
+  virtual void ForgetCursorImage(const CursorImage *image) = 0;
+  virtual void WarpMouse(int x, int y) = 0;
+  // Puts the screen surface on the display; `area` is what changed since the last present.
+  virtual void Present(const Surface &screen, const IRect &area) = 0;
+  // Moves pending window-system events into the layer's input queue (user::QueueRawInput).
+  virtual void PumpEvents() = 0;
+  // Blocks until woken (Wake), an event arrives, or `timeoutMs` passes (negative: no limit).
+  // `lock` holds the queue's mutex, which `cv` waits on; it is released while waiting.
+  virtual void Wait(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
+                    int timeoutMs) = 0;
+  // Any thread: ends a Wait early.
+  virtual void Wake(std::condition_variable &cv) = 0;
+};
+
+// Something the audio output pulls samples from: the sound player's mixer, and the MIDI
+// synthesizer beside it.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  // Audio thread: adds `frames` frames of `channels` interleaved samples (-1..1) into `out`.
+  virtual void MixInto(float *out, int frames, int channels) = 0;
+};
+
+// The one audio output of the process.
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Opens the output (on the first call; later calls only answer) and returns its rate in
+  // frames per second, or 0 when there is no output: the callers then stay silent.
+  virtual int Open(const char *streamName) = 0;
+  // Adds a source to the open output, which starts playing with its first source. Sources
+  // live until the process ends (the audio thread may use them until then).
+  virtual void AddSource(AudioSource *source) = 0;
+  // Whether the sound calls are to be recorded for the test harness (the headless entry:
+  // its output never opens).
+  virtual bool RecordsCalls() = 0;
+};
+
+// The program's millisecond clock (GetTickCount, timeGetTime, Sleep).
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The layer's own read, without side effects.
+  virtual uint32_t Now() = 0;
+  // A read by the program. The headless clock moves on by its read step here, so that busy
+  // waits on the tick count end without real time passing.
+  virtual uint32_t ProgramRead() = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+};
+
+// Where print jobs go: the printers an entry offers.
+class Printers {
+ public:
+  virtual ~Printers() = default;
+  // A sink for one job on the named printer (empty: the default one); null when it cannot
+  // print there.
+  virtual std::unique_ptr<gdi::PrintSink> OpenJob(const std::string &printer) = 0;
+};
+
+struct Driver {
+  const char *name;
+  Display *display;
+  Audio *audio;
+  Clock *clock;
+  Printers *printers;  // null: no printers
+  // Every process keeps its named objects apart from other runs unless TB_SESSION joins them
+  // (tests run many programs at once).
+  bool privateSessions;
+};
+
+// The chosen entry; safe from any thread and during static start-up.
+const Driver &Current();
+
+inline Display &TheDisplay() { return *Current().display; }
+inline Audio &TheAudio() { return *Current().audio; }
+inline Clock &TheClock() { return *Current().clock; }
+
+// Real milliseconds (monotonic), whichever entry runs.
+uint32_t RealMs();
+
+}  // namespace tbw::backend

@@ -1,0 +1,395 @@
+// The SDL display: one borderless window showing the frame, the pointer, and the window
+// system's events turned into the layer's raw input.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+
+#include "backend/present.h"
+#include "backend/sdl/present_path.h"
+#include "backend/sdl/sdl.h"
+#include "user/input.h"
+#include "winapi.h"
+
+namespace tbw::sdl {
+
+namespace {
+
+constexpr int kWidth = kScreenWidth, kHeight = kScreenHeight;
+
+int VkFromKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return VK_MENU;
+    default:
+      return 0;
+  }
+}
+
+// TB_SDL_DEBUG=1 logs window events and every present.
+bool Debug() {
+  static const bool on = [] {
+    const char *v = std::getenv("TB_SDL_DEBUG");
+    return v && *v && *v != '0';
+  }();
+  return on;
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void Queue(user::RawInput in) { user::QueueRawInput(in); }
+
+// The path that draws on the window; made again whenever the window changes size, since
+// some drivers keep drawing into a buffer of the old size otherwise.
+std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) { return MakeRendererPath(window); }
+
+class SdlDisplay final : public backend::Display {
+ public:
+  void EnsureWindow() override {
+    if (window_ || failed_) return;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      SDL_Log("no display: %s", SDL_GetError());
+      failed_ = true;
+      return;
+    }
+    window_ = SDL_CreateWindow("Tintabel 3", 0, 0, kWidth, kHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!window_) {
+      SDL_Log("cannot create the window: %s", SDL_GetError());
+      failed_ = true;
+      return;
+    }
+    path_ = MakePresentPath(window_);
+    wakeEvent_ = SDL_RegisterEvents(1);
+    ready_.store(true);
+  }
+
+  void ShowWindow(bool show) override {
+    EnsureWindow();
+    if (!window_) return;
+    if (show) {
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_HideWindow(window_);
+    }
+  }
+
+  void RaiseWindow() override {
+    if (window_) SDL_RaiseWindow(window_);
+  }
+
+  void MinimizeWindow() override {
+    if (window_) SDL_MinimizeWindow(window_);
+  }
+
+  void RestoreWindow() override {
+    if (window_) {
+      SDL_RestoreWindow(window_);
+      SDL_RaiseWindow(window_);
+    }
+  }
+
+  bool SetFullscreen(bool on) override {
+    EnsureWindow();
+    if (!window_) return false;
+    if (on) {
+      // Cover the desktop first by size: without a window manager the full-screen request
+      // alone is not carried out, although SDL reports the new size.
+      SDL_Rect b;
+      int display = SDL_GetWindowDisplayIndex(window_);
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
+        SDL_SetWindowPosition(window_, b.x, b.y);
+        SDL_SetWindowSize(window_, b.w, b.h);
+      }
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowSize(window_, kWidth, kHeight);
+        SDL_SetWindowPosition(window_, 0, 0);
+        SDL_Log("full screen refused: %s", SDL_GetError());
+        return false;
+      }
+      fullscreen_ = true;
+      return true;
+    }
+    if (fullscreen_) {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, kWidth, kHeight);
+      SDL_SetWindowPosition(window_, 0, 0);
+      fullscreen_ = false;
+    }
+    return true;
+  }
+
+  bool Fullscreen() override { return fullscreen_; }
+
+  void SetWindowIcon(const CursorImage &image) override {
+    EnsureWindow();
+    if (!window_ || image.argb.empty()) return;
+    SDL_Surface *s = SurfaceOf(image);
+    if (!s) return;
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+  }
+
+  void SetWindowTitle(const char *title) override {
+    EnsureWindow();
+    if (window_ && title) SDL_SetWindowTitle(window_, title);
+  }
+
+  void ShowMouseCursor(const CursorImage *image, int systemId, bool visible) override {
+    if (!window_) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!visible) return;
+    SDL_Cursor *c = image && !image->argb.empty() ? ImageCursor(*image) : nullptr;
+    if (!c) c = SystemCursor(systemId);
+    if (c) SDL_SetCursor(c);
+  }
+
+  void ForgetCursorImage(const CursorImage *image) override {
+    auto it = cursors_.find(image);
+    if (it == cursors_.end()) return;
+    if (it->second) {
+      if (SDL_GetCursor() == it->second) SDL_SetCursor(SDL_GetDefaultCursor());
+      SDL_FreeCursor(it->second);
+    }
+    cursors_.erase(it);
+  }
+
+  void WarpMouse(int x, int y) override {
+    if (!window_) return;
+    if (fullscreen_) {
+      // The frame is scaled: map the frame point to window pixels.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      float scale = std::min(w / float(kWidth), h / float(kHeight));
+      int ox = int((w - kWidth * scale) / 2), oy = int((h - kHeight * scale) / 2);
+      SDL_WarpMouseInWindow(window_, ox + int(x * scale), oy + int(y * scale));
+    } else {
+      SDL_WarpMouseInWindow(window_, x, y);
+    }
+  }
+
+  void Present(const Surface &screen, const IRect &area) override {
+    IRect a = area;
+    if (remake_) {
+      remake_ = false;
+      path_.reset();
+      path_ = MakePresentPath(window_);
+      a = IRect{0, 0, kWidth, kHeight};
+    }
+    if (!path_) return;
+    a.left = Clamp(a.left, 0, kWidth);
+    a.right = Clamp(a.right, 0, kWidth);
+    a.top = Clamp(a.top, 0, kHeight);
+    a.bottom = Clamp(a.bottom, 0, kHeight);
+    if (screen.width != kWidth || screen.height != kHeight) a = IRect{};
+    if (Debug()) path_->LogState();
+    path_->Present(screen, a);
+  }
+
+  void PumpEvents() override {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+  }
+
+  void Wait(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
+            int timeoutMs) override {
+    if (window_) {
+      lock.unlock();
+      SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 1000 : timeoutMs);
+      PumpEvents();
+      lock.lock();
+    } else if (timeoutMs < 0) {
+      cv.wait(lock);
+    } else {
+      cv.wait_for(lock, std::chrono::milliseconds(timeoutMs));
+    }
+  }
+
+  void Wake(std::condition_variable &cv) override {
+    cv.notify_all();
+    if (!ready_.load()) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+ private:
+  static SDL_Surface *SurfaceOf(const CursorImage &image) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(image.argb.data()),
+                                              image.width, image.height, 32, image.width * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
+  }
+
+  SDL_Cursor *ImageCursor(const CursorImage &image) {
+    auto it = cursors_.find(&image);
+    if (it != cursors_.end()) return it->second;
+    SDL_Cursor *c = nullptr;
+    if (SDL_Surface *s = SurfaceOf(image)) {
+      c = SDL_CreateColorCursor(s, image.hotX, image.hotY);
+      SDL_FreeSurface(s);
+    }
+    cursors_[&image] = c;
+    return c;
+  }
+
+  SDL_Cursor *SystemCursor(int systemId) {
+    SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+    switch (systemId) {
+      case 32513:
+        id = SDL_SYSTEM_CURSOR_IBEAM;
+        break;
+      case 32514:
+        id = SDL_SYSTEM_CURSOR_WAIT;
+        break;
+      case 32515:
+        id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        break;
+      case 32649:
+        id = SDL_SYSTEM_CURSOR_HAND;
+        break;
+      default:
+        break;
+    }
+    auto it = systemCursors_.find(id);
+    if (it != systemCursors_.end()) return it->second;
+    SDL_Cursor *c = SDL_CreateSystemCursor(id);
+    systemCursors_[id] = c;
+    return c;
+  }
+
+  void Translate(const SDL_Event &e) {
+    user::RawInput in;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        in.kind = user::RawInput::kMove;
+        in.x = Clamp(e.motion.x, 0, kWidth - 1);
+        in.y = Clamp(e.motion.y, 0, kHeight - 1);
+        Queue(in);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        in.kind =
+            e.type == SDL_MOUSEBUTTONDOWN ? user::RawInput::kButtonDown : user::RawInput::kButtonUp;
+        in.x = Clamp(e.button.x, 0, kWidth - 1);
+        in.y = Clamp(e.button.y, 0, kHeight - 1);
+        in.button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
+        if (in.button >= 0) Queue(in);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        in.kind = e.type == SDL_KEYDOWN ? user::RawInput::kKeyDown : user::RawInput::kKeyUp;
+        in.vk = VkFromKey(e.key.keysym.sym);
+        in.repeat = e.key.repeat != 0;
+        if (in.vk) Queue(in);
+        break;
+      case SDL_WINDOWEVENT:
+        TranslateWindowEvent(e.window);
+        break;
+      case SDL_QUIT:
+        in.kind = user::RawInput::kClose;
+        Queue(in);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void TranslateWindowEvent(const SDL_WindowEvent &w) {
+    if (Debug()) SDL_Log("window event %d %d %d", w.event, w.data1, w.data2);
+    user::RawInput in;
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        in.kind = user::RawInput::kActivate;
+        in.active = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        Queue(in);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+        in.kind = user::RawInput::kMinimized;
+        in.active = w.event == SDL_WINDOWEVENT_RESTORED;
+        Queue(in);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        remake_ = true;
+        present::MarkAllDirty();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        present::MarkAllDirty();
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::atomic<bool> ready_{false};  // the window exists and events can be pushed
+  bool failed_ = false;
+  SDL_Window *window_ = nullptr;
+  std::unique_ptr<PresentPath> path_;
+  bool remake_ = false;
+  bool fullscreen_ = false;
+  Uint32 wakeEvent_ = 0;
+  std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;
+  std::unordered_map<int, SDL_Cursor *> systemCursors_;
+};
+
+}  // namespace
+
+backend::Display &Display() {
+  static SdlDisplay *display = new SdlDisplay;  // never destroyed: other threads may Wake it
+  return *display;
+}
+
+}  // namespace tbw::sdl

@@ -1,0 +1,8 @@
+// GetTickCount and Sleep, over the backend's clock.
+#include "backend/driver.h"
+#include "core/contracts.h"
+#include "winapi.h"
+
+DWORD WINAPI GetTickCount(void) { return tbw::AppClockRead(); }
+
+void WINAPI Sleep(DWORD dwMilliseconds) { tbw::backend::TheClock().Sleep(dwMilliseconds); }

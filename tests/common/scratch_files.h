@@ -1,0 +1,49 @@
+// Scratch folders and whole-file reads and writes, for the tests of files and resources.
+#pragma once
+#include <ftw.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace ktest {
+
+inline std::vector<std::string> &ScratchFolders() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
+inline void RemoveScratchFolders() {
+  for (const std::string &dir : ScratchFolders())
+    nftw(
+        dir.c_str(),
+        [](const char *path, const struct stat *, int, struct FTW *) { return remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// Makes a fresh private folder the current directory for the rest of the test (every test
+// runs in its own process); it is removed when the process ends.
+inline std::string EnterScratchFolder() {
+  char tmpl[] = "/tmp/tbk-XXXXXX";
+  const char *dir = mkdtemp(tmpl);
+  if (dir == nullptr || chdir(dir) != 0) std::abort();
+  if (ScratchFolders().empty()) std::atexit(RemoveScratchFolders);
+  ScratchFolders().push_back(dir);
+  return dir;
+}
+
+inline std::string ReadWholeFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteWholeFile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace ktest
