@@ -53,7 +53,7 @@ print(ox+f($x,800,bw), oy+f($y,600,bh))")
           ;;
       esac
     done
-    kill "$pid" 2>/dev/null || true
+    kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     /usr/bin/python3 - "$tmp/ref" "$out" "$path at $size" <<'PY' || failed=1
 import sys, os

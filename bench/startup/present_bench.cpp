@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "backend/backend.h"
+#include "backend/driver.h"
 #include "core/contracts.h"
 
 namespace {
@@ -16,7 +16,7 @@ double MeanMs(int n, const tbw::IRect &area) {
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < n; i++) {
     screen.pixels[static_cast<size_t>(area.top) * screen.width + area.left + i % 8] ^= 0x010101;
-    tbw::backend::Present(screen, area);
+    tbw::backend::TheDisplay().Present(screen, area);
   }
   std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
   return d.count() / n;
@@ -26,18 +26,19 @@ double MeanMs(int n, const tbw::IRect &area) {
 
 int main() {
   using namespace tbw;
-  backend::EnsureWindow();
-  backend::ShowWindow(true);
-  backend::SetFullscreen(true);
+  backend::Display &display = backend::TheDisplay();
+  display.EnsureWindow();
+  display.ShowWindow(true);
+  display.SetFullscreen(true);
   Surface &screen = ScreenSurface();
   for (int y = 0; y < screen.height; y++)
     for (int x = 0; x < screen.width; x++) screen.Row(y)[x] = 0x406080u + (x ^ y) % 64;
   // Let the window manager's (or the server's) resize and expose events arrive.
   for (int i = 0; i < 30; i++) {
-    backend::PumpEvents();
+    display.PumpEvents();
     SDL_Delay(10);
   }
-  backend::Present(screen, IRect{0, 0, screen.width, screen.height});
+  display.Present(screen, IRect{0, 0, screen.width, screen.height});
   const int n = 200;
   std::printf("present_full_ms=%.3f\n", MeanMs(n, IRect{0, 0, screen.width, screen.height}));
   std::printf("present_button_ms=%.3f\n", MeanMs(n, IRect{344, 420, 440, 466}));

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/globals.h"
 #include "harness/harness.h"
 
 int main(int argc, char **argv) {
@@ -39,7 +38,5 @@ int main(int argc, char **argv) {
     }
     if (!tbh::WaitIdle()) return 1;
   }
-  PostMessageA(hwndMain, WM_CLOSE, 0, 0);
-  tbh::JoinProgram();
-  return 0;
+  std::_Exit(0);  // the frames are written; the program's own ending is not wanted here
 }
