@@ -147,6 +147,13 @@ class SdlDisplay final : public backend::Display {
       if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
         SDL_SetWindowPosition(window_, b.x, b.y);
         SDL_SetWindowSize(window_, b.w, b.h);
+        // A desktop of the frame's own size is covered 1:1 by the borderless window now.
+        // Asking the window manager as well would hold up showing the window until it
+        // answers (a tenth of a second where there is none).
+        if (b.w == kWidth && b.h == kHeight) {
+          fullscreen_ = true;
+          return true;
+        }
       }
       if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SDL_SetWindowSize(window_, kWidth, kHeight);
