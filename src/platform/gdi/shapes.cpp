@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/contracts.h"
+#include "gdi/printer.h"
 #include "gdi/target.h"
 #include "winapi.h"
 
@@ -100,7 +101,8 @@ void Line(Target &t, int ax, int ay, int bx, int by, int width, uint32_t rgb, bo
 
 // Alternate-rule fill of a polygon, pixel centres.
 void FillPolygon(Target &t, const POINT *pts, int n, uint32_t rgb) {
-  int ymin = pts[0].y, ymax = pts[0].y;
+  int ymin = pts[0].y;
+  int ymax = ymin;
   for (int i = 1; i < n; ++i)
     ymin = std::min<int>(ymin, pts[i].y), ymax = std::max<int>(ymax, pts[i].y);
   // Only rows that can be visible matter.
@@ -224,6 +226,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 
 BOOL WINAPI Polygon(HDC hdc, const POINT *apt, int cpt) {
   if (!apt || cpt < 2) return FALSE;
+  if (PrinterPolygon(hdc, apt, cpt)) return TRUE;
   Target t(hdc);
   if (!t.dc()) return FALSE;
   if (!t.ok()) return TRUE;

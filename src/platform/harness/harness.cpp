@@ -250,6 +250,7 @@ std::vector<BoxRecord> MessageBoxes() {
 bool MessageBoxOpen() { return tbw::user::MessageBoxIsOpen(); }
 
 void AnswerMessageBoxes(std::vector<int> answers) { tbw::user::QueueMessageBoxAnswers(answers); }
+void AnswerEveryMessageBoxAtOnce(int answer) { tbw::user::AnswerEveryMessageBoxAtOnce(answer); }
 
 std::string CurrentCursorName() { return tbw::user::CurrentCursorName(); }
 
@@ -258,5 +259,7 @@ bool DisplayModeSet() { return tbw::backend::TheDisplay().Fullscreen(); }
 void SetDisplayModeAllowed(bool allowed) { tbw::headless::SetDisplayModeAllowed(allowed); }
 
 void FailSetTimer(bool fail) { tbw::user::SetTimerFailure(fail); }
+
+void SetDialogBaseUnits(int cx, int cy) { tbw::user::SetDialogBaseUnits(cx, cy); }
 
 }  // namespace tbh

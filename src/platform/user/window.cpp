@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -201,7 +202,12 @@ void DestroyAllWindows() {
   while (!g_topLevels.empty()) DestroyWindow(g_topLevels.back()->hwnd);
 }
 
+std::atomic<LONG> g_dialogBaseUnits{MAKELONG(8, 16)};
+
+void SetDialogBaseUnits(int cx, int cy) { g_dialogBaseUnits = MAKELONG(cx, cy); }
+
 void ResetWindows() {
+  g_dialogBaseUnits = MAKELONG(8, 16);
   {
     std::lock_guard<std::mutex> lk(g_mapMutex);
     g_windows.clear();
@@ -375,6 +381,23 @@ HWND WINAPI GetParent(HWND hWnd) {
   return w->parent ? w->parent->hwnd : w->owner;
 }
 
+// Every descendant, children before their own children; the handles are taken first, so the
+// callback may destroy windows. A window gone by its turn is passed over.
+BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  Window *w = FromHandle(hWndParent);
+  if (!w || !lpEnumFunc) return FALSE;
+  std::vector<HWND> all;
+  for (size_t i = 0; i <= all.size(); ++i) {
+    const Window *from = i == 0 ? w : FromHandle(all[i - 1]);
+    if (from)
+      for (auto it = from->children.rbegin(); it != from->children.rend(); ++it)
+        all.push_back((*it)->hwnd);
+  }
+  for (HWND h : all)
+    if (FromHandle(h) && !lpEnumFunc(h, lParam)) break;
+  return TRUE;
+}
+
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
   Window *w = FromHandle(hWnd);
   if (!w || !lpRect) return FALSE;
@@ -445,9 +468,9 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
 int WINAPI GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXSCREEN:
-      return 800;
+      return kScreenWidth;
     case SM_CYSCREEN:
-      return 600;
+      return kScreenHeight;
     default:
       return 0;
   }
@@ -525,4 +548,5 @@ LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM w
   return item ? SendMessageA(item, Msg, wParam, lParam) : 0;
 }
 
-LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(8, 16); }
+// The system font's average character width and height, which dialog units are made of.
+LONG WINAPI GetDialogBaseUnits(void) { return tbw::user::g_dialogBaseUnits; }

@@ -6,13 +6,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "backend/present.h"
 #include "backend/sdl/letterbox.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
+#include "core/env.h"
 #include "user/input.h"
 #include "winapi.h"
 
@@ -72,10 +75,7 @@ int VkFromKey(SDL_Keycode k) {
 
 // TB_SDL_DEBUG=1 logs window events and every present.
 bool Debug() {
-  static const bool on = [] {
-    const char *v = std::getenv("TB_SDL_DEBUG");
-    return v && *v && *v != '0';
-  }();
+  static const bool on = EnvFlag("TB_SDL_DEBUG");
   return on;
 }
 
@@ -83,9 +83,28 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void Queue(user::RawInput in) { user::QueueRawInput(in); }
 
-
 class SdlDisplay final : public backend::Display {
  public:
+  // SDL falls back to drivers that draw into memory only when no window system answers; a
+  // program nobody can see would hold the single-instance lock for nothing. Only a user who
+  // names such a driver himself gets it.
+  bool Reachable(std::string *why) override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *why = SDL_GetError();
+      return false;
+    }
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                           std::strcmp(driver, "dummy") == 0;
+    if (invisible && (asked == nullptr || driver == nullptr || std::strcmp(asked, driver) != 0)) {
+      *why = std::string("no window system (SDL would use \"") + (driver ? driver : "none") + "\")";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    return true;
+  }
+
   void EnsureWindow() override {
     if (window_ || failed_) return;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");

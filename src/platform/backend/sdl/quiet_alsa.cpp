@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
+#include "core/env.h"
 
 namespace tbw::sdl {
 
@@ -14,8 +14,7 @@ extern "C" void IgnoreAlsaError(const char *, int, const char *, int, const char
 }  // namespace
 
 void QuietAlsa() {
-  const char *debug = std::getenv("TB_AUDIO_DEBUG");
-  if (debug && *debug && *debug != '0') return;
+  if (EnvFlag("TB_AUDIO_DEBUG")) return;
   // SDL loads the same library later and shares its handler. It stays loaded.
   void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (!alsa) return;

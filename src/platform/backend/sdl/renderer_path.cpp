@@ -76,8 +76,8 @@ std::unique_ptr<PresentPath> MakeRendererPath(SDL_Window *window, bool accelerat
     return nullptr;
   }
   SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
-  SDL_Texture *texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                           SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  SDL_Texture *texture = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   return std::make_unique<RendererPath>(window, renderer, texture);
 }
 
