@@ -62,8 +62,8 @@ int main(int argc, char **argv) {
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return 1;
     SDL_RenderSetLogicalSize(renderer, kW, kH);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                kW, kH);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
   } else {
     int s = ww * kH <= wh * kW ? 0 : 1;  // 0: width limits
     dest.w = s ? wh * kW / kH : ww;

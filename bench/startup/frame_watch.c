@@ -21,7 +21,8 @@ static double NowMs(void) {
 static uint64_t Hash(XImage *img, uint64_t h) {
   for (int y = 0; y < img->height; y++) {
     const unsigned char *row = (const unsigned char *)img->data + (size_t)y * img->bytes_per_line;
-    for (int i = 0; i < img->width * img->bits_per_pixel / 8; i++) h = (h ^ row[i]) * 1099511628211ull;
+    for (int i = 0; i < img->width * img->bits_per_pixel / 8; i++)
+      h = (h ^ row[i]) * 1099511628211ull;
   }
   return h;
 }

@@ -28,7 +28,7 @@
 namespace tbw::gdi {
 class PrintSink;
 struct SheetGeometry;
-}
+}  // namespace tbw::gdi
 
 namespace tbw::backend {
 

@@ -28,7 +28,9 @@ struct Letterbox {
   bool OneToOne() const { return w == kScreenWidth && h == kScreenHeight; }
 
   // The frame column and row shown by box column X and row Y (0 <= X < w, 0 <= Y < h).
-  int SourceColumn(int X) const { return static_cast<int>((2LL * X + 1) * kScreenWidth / (2LL * w)); }
+  int SourceColumn(int X) const {
+    return static_cast<int>((2LL * X + 1) * kScreenWidth / (2LL * w));
+  }
   int SourceRow(int Y) const { return static_cast<int>((2LL * Y + 1) * kScreenHeight / (2LL * h)); }
 
   // The window rectangle whose pixels show frame pixels of `area`.

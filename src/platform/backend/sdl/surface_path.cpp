@@ -90,8 +90,8 @@ class SurfacePath final : public PresentPath {
     const uint8_t *lastRow = nullptr;
     const size_t rowBytes = static_cast<size_t>(out.right - out.left) * 4;
     for (int Y = out.top; Y < out.bottom; Y++) {
-      const uint32_t *src = screen.pixels.data() +
-                            static_cast<size_t>(box_.SourceRow(Y - box_.y)) * kScreenWidth;
+      const uint32_t *src =
+          screen.pixels.data() + static_cast<size_t>(box_.SourceRow(Y - box_.y)) * kScreenWidth;
       uint8_t *row = dst + static_cast<size_t>(Y) * pitch + out.left * 4;
       if (src == lastSrc) {
         std::memcpy(row, lastRow, rowBytes);  // the same frame row, repeated
