@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "backend/sdl/quiet_alsa.h"
@@ -39,11 +38,22 @@ class SdlAudio final : public backend::Audio {
   void Start(const char *streamName) {
     std::call_once(started_, [&] {
       SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, streamName);
-      std::thread([this] { OpenDevice(); }).detach();
+      // An SDL thread, so that SDL frees what it keeps per thread when it ends.
+      SDL_Thread *t = SDL_CreateThread(OpenThread, "audio open", this);
+      if (t) {
+        SDL_DetachThread(t);
+      } else {
+        OpenDevice();
+      }
     });
   }
 
  private:
+  static int SDLCALL OpenThread(void *self) {
+    static_cast<SdlAudio *>(self)->OpenDevice();
+    return 0;
+  }
+
   static void SDLCALL Callback(void *userdata, Uint8 *stream, int len) {
     auto *self = static_cast<SdlAudio *>(userdata);
     auto *out = reinterpret_cast<float *>(stream);
