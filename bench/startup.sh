@@ -72,6 +72,9 @@ present_all() {
 echo "== one present, 1:1 (800 x 600 screen)"
 present_all
 start_x 1920x1080
+echo "== start -> first frame, letterboxed on a 1920 x 1080 Xvfb"
+startup "tintabel3 default" 392,443 -- "$build/tintabel3"
+startup "bare SDL window surface" "" -- "$build/tb_bare_sdl" surface
 echo "== one present, scaled to 1920 x 1080"
 present_all
 
