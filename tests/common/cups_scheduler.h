@@ -89,6 +89,11 @@ class CupsScheduler {
     }
   }
 
+  // Sets a default of the queue ("media-default=iso_a5_148x210mm"...).
+  bool SetDefault(const std::string &option) {
+    return Run("lpadmin -h " + server_ + " -p tbtest -o " + option);
+  }
+
   // Removes the queue, so that jobs sent to it are refused.
   bool RemoveQueue() { return Run("lpadmin -h " + server_ + " -x tbtest"); }
 

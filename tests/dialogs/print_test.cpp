@@ -25,6 +25,9 @@ TEST_P(PrintDefaultSizes, FramedPictureStandsUprightAtItsPlace) {
   UseSheet(c.sheet.xPage, c.sheet.yPage);
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   PaintMarkers();
+  // Lines print black and unpainted areas white; the cells below hold every colour.
+  ASSERT_EQ(kBlack, PrintedColour(LINE_INDEX));
+  ASSERT_EQ(kWhite, PrintedColour(BLANK_INDEX));
   tbw::Surface s = PrintSheet();
   ASSERT_EQ(s.width, c.sheet.xPage);
   ASSERT_EQ(s.height, c.sheet.yPage);
