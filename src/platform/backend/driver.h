@@ -28,7 +28,7 @@
 namespace tbw::gdi {
 class PrintSink;
 struct SheetGeometry;
-}
+}  // namespace tbw::gdi
 
 namespace tbw::backend {
 
@@ -102,6 +102,9 @@ class Clock {
   // A read by the program. The headless clock moves on by its read step here, so that busy
   // waits on the tick count end without real time passing.
   virtual uint32_t ProgramRead() = 0;
+  // GetTickCount's read. Windows advances it by the system timer's period, not every
+  // millisecond; the headless clock keeps the test's own steps.
+  virtual uint32_t ProgramTickRead() { return ProgramRead(); }
   virtual void Sleep(uint32_t ms) = 0;
 };
 

@@ -5,8 +5,8 @@
 namespace tbw::headless {
 
 const backend::Driver &TheDriver() {
-  static const backend::Driver driver{"headless", &Display(), &Audio(), &Clock(),
-                                      &cups::ThePrinters(), true};
+  static const backend::Driver driver{"headless", &Display(),           &Audio(),
+                                      &Clock(),   &cups::ThePrinters(), true};
   return driver;
 }
 

@@ -4,8 +4,8 @@
 namespace tbw::sdl {
 
 const backend::Driver &TheDriver() {
-  static const backend::Driver driver{"sdl", &Display(), &Audio(), &Clock(),
-                                      &cups::ThePrinters(), false};
+  static const backend::Driver driver{"sdl",    &Display(),           &Audio(),
+                                      &Clock(), &cups::ThePrinters(), false};
   return driver;
 }
 
