@@ -57,6 +57,14 @@ void ClearRecords() {
   S().midi.clear();
 }
 
+void ResetRecords() {
+  ClearRecords();
+  std::lock_guard<std::mutex> lk(S().mutex);
+  S().devices.clear();
+  S().fakes = false;
+  S().mapperFails = false;
+}
+
 void SetFakeDevices(std::vector<FakeDevice> devices, bool mapperOpenFails) {
   std::lock_guard<std::mutex> lk(S().mutex);
   S().devices = std::move(devices);

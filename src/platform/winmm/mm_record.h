@@ -35,6 +35,8 @@ void Record(const MidiCall &call);
 std::vector<TimerCall> TimerCalls();
 std::vector<MidiCall> MidiCalls();
 void ClearRecords();
+// The records cleared and the real devices back.
+void ResetRecords();
 
 // Pretend MIDI output devices (the tests' device choice). An empty list means the real one.
 struct FakeDevice {
