@@ -118,13 +118,12 @@ void MIDIMESSAGES::StopPlayback(MIDIFILE *file) {
 
 void MIDIMESSAGES::CloseDevice() {
   HaltCallbacks();
-  // The timer stops even when no device opened, so the music always ends here.
+  // The timer stops and the file goes even when no device opened, so the music always ends
+  // here.
   StopPlayback(&objFile);
-  if (objFile.hMidiOut) {
-    midiOutClose(objFile.hMidiOut);
-    FreeMidiFile(&objFile);
-    objFile.hMidiOut = NULL;
-  }
+  if (objFile.hMidiOut) midiOutClose(objFile.hMidiOut);
+  FreeMidiFile(&objFile);
+  objFile.hMidiOut = NULL;
 }
 
 void MIDIMESSAGES::Rewind(MIDIFILE *file) {
