@@ -64,14 +64,21 @@ void MIDIMESSAGES::HaltCallbacks() {
 
 // Main thread: playback that HaltCallbacks interrupted goes on.
 void MIDIMESSAGES::ResumeCallbacks() {
-  if (objFile.bTimerRunning && uPlayingTimer.load() == 0) StartTimer();
+  if (objFile.bTimerRunning && uPlayingTimer.load() == 0) StartTimer(0);
 }
 
-void MIDIMESSAGES::StartTimer() {
-  objFile.uTimerID = timeSetEvent(objFile.uTimerPeriod, 0, MidiTimerProc,
-                                  reinterpret_cast<DWORD_PTR>(this),
-                                  TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
-  uPlayingTimer.store(objFile.uTimerID);
+// Once the timer exists its callbacks own objFile, so the id is not written into objFile
+// here: each callback notes its own id there. A loop restart on the timer thread may already
+// have replaced the timer by the time the main thread gets here; its id then stays.
+void MIDIMESSAGES::StartTimer(int onTimerThread) {
+  UINT id = timeSetEvent(objFile.uTimerPeriod, 0, MidiTimerProc, reinterpret_cast<DWORD_PTR>(this),
+                         TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  if (onTimerThread) {
+    uPlayingTimer.store(id);
+  } else {
+    UINT none = 0;
+    uPlayingTimer.compare_exchange_strong(none, id);
+  }
 }
 
 void MIDIMESSAGES::PlayFile(const char *fileName) {
@@ -104,7 +111,7 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   Rewind(&objFile);
   timeBeginPeriod(objFile.uTimerPeriod);
   objFile.bTimerRunning = 1;
-  StartTimer();
+  StartTimer(fileName == NULL);
 }
 
 void MIDIMESSAGES::StopPlayback(MIDIFILE *file) {
@@ -183,6 +190,7 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
   (void)dw2;
   MIDIMESSAGES *player = reinterpret_cast<MIDIMESSAGES *>(dwUser);
   MIDIFILE *file = &player->objFile;
+  file->uTimerID = uTimerID;
   int active = 0;
   for (int t = 0; t < file->nTracks; t++) {
     MIDITRACK *track = &file->pTracks[t];

@@ -35,7 +35,7 @@ class MIDIMESSAGES {
  private:
   void HaltCallbacks();
   void ResumeCallbacks();
-  void StartTimer();
+  void StartTimer(int onTimerThread);
 };
 
 extern MIDIMESSAGES MidiMessages;
