@@ -29,6 +29,8 @@ constexpr const char *kSoundfonts[] = {
 constexpr int64_t kLatencyNs = 30'000'000;  // above a callback period with room for its jitter
 constexpr double kGain = 0.3;               // the music sits under the effects
 constexpr int kChunk = 512;                 // frames rendered per write
+constexpr uint32_t kResetWord = 0xFFFFFFFF; // not a short message: the reset's own marker
+constexpr double kFadeSeconds = 0.005;      // a reset fades out over this, without a click
 
 int64_t NowNs() {
   using namespace std::chrono;
@@ -85,6 +87,7 @@ class Synth final : public backend::AudioSource {
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, path, 1) < 0) return;
     timing_ = new EventTiming(rate, kLatencyNs);
+    fadeStep_ = static_cast<float>(1.0 / (kFadeSeconds * rate));
     ready_.store(true, std::memory_order_release);
     audio.AddSource(this);
   }
@@ -115,12 +118,17 @@ class Synth final : public backend::AudioSource {
       const int n = std::min(to - from, kChunk);
       fluid_synth_write_float(synth_, n, left_, 0, 1, right_, 0, 1);
       float *o = out + static_cast<size_t>(from) * channels;
+      const float target = muted_ ? 0.0f : 1.0f;
       for (int i = 0; i < n; i++, o += channels) {
+        if (gain_ != target)
+          gain_ = gain_ < target ? std::min(target, gain_ + fadeStep_)
+                                 : std::max(target, gain_ - fadeStep_);
+        if (gain_ == 0.0f) continue;
         if (channels == 1) {
-          o[0] += 0.5f * (left_[i] + right_[i]);
+          o[0] += 0.5f * gain_ * (left_[i] + right_[i]);
         } else {
-          o[0] += left_[i];
-          o[1] += right_[i];
+          o[0] += gain_ * left_[i];
+          o[1] += gain_ * right_[i];
         }
       }
       from += n;
@@ -128,6 +136,13 @@ class Synth final : public backend::AudioSource {
   }
 
   void Apply(uint32_t word) {
+    // After a reset the output stays silent, the reverb's tail included, until a note plays.
+    if (word == kResetWord) {
+      fluid_synth_all_sounds_off(synth_, -1);
+      muted_ = true;
+      return;
+    }
+    if ((word & 0xF0) == 0x90 && ((word >> 16) & 0x7F)) muted_ = false;
     const int status = word & 0xFF, d1 = (word >> 8) & 0x7F, d2 = (word >> 16) & 0x7F;
     const int ch = status & 0x0F;
     switch (status & 0xF0) {
@@ -146,6 +161,8 @@ class Synth final : public backend::AudioSource {
   fluid_synth_t *synth_ = nullptr;
   EventTiming *timing_ = nullptr;
   float left_[kChunk], right_[kChunk];
+  float gain_ = 1.0f, fadeStep_ = 1.0f;
+  bool muted_ = false;
 };
 
 // Never destroyed: the audio thread may use it until the process ends.
@@ -175,6 +192,7 @@ void Reset() {
     TheSynth().queue_.Push({now, 0xB0 | ch | (123 << 8)});  // all notes off
     TheSynth().queue_.Push({now, 0xB0 | ch | (120 << 8)});  // all sound off
   }
+  TheSynth().queue_.Push({now, kResetWord});
 }
 
 bool Ready() { return TheSynth().ready_.load(std::memory_order_acquire); }
