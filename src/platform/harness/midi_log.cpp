@@ -29,6 +29,8 @@ std::vector<MidiCall> MidiMessagesSent() {
 
 void ClearMidiRecords() { tbw::mm::ClearRecords(); }
 
+void RecordMidiCalls(bool on) { tbw::mm::PauseRecording(!on); }
+
 void SetFakeMidiDevices(std::vector<FakeMidiDevice> devices, bool mapperOpenFails) {
   std::vector<tbw::mm::FakeDevice> fakes;
   for (const FakeMidiDevice &d : devices) fakes.push_back({d.name, d.capsFail, d.openFail});

@@ -32,6 +32,10 @@ std::vector<MidiCall> MidiCalls();
 std::vector<MidiCall> MidiMessagesSent();
 void ClearMidiRecords();
 
+// Off: the timer and the MIDI output work as with an audio output (no records), for
+// benchmarks that time them.
+void RecordMidiCalls(bool on);
+
 struct FakeMidiDevice {
   std::string name;
   bool capsFail = false;  // midiOutGetDevCapsA fails

@@ -23,13 +23,16 @@ Store &S() {
   return *store;
 }
 std::atomic<uint64_t> g_periods{0};
+std::atomic<bool> g_paused{false};
 
 }  // namespace
 
 uint64_t Periods() { return g_periods.load(std::memory_order_relaxed); }
 void CountPeriod() { g_periods.fetch_add(1, std::memory_order_relaxed); }
 
-bool Recording() { return backend::TheAudio().RecordsCalls(); }
+bool Recording() { return !g_paused.load(std::memory_order_relaxed) && backend::TheAudio().RecordsCalls(); }
+
+void PauseRecording(bool paused) { g_paused.store(paused); }
 
 void Record(const TimerCall &call) {
   std::lock_guard<std::mutex> lk(S().mutex);

@@ -30,6 +30,8 @@ struct MidiCall {
 };
 
 bool Recording();
+// While paused the calls take the path they take with an audio output (the benchmarks).
+void PauseRecording(bool paused);
 void Record(const TimerCall &call);
 void Record(const MidiCall &call);
 std::vector<TimerCall> TimerCalls();
