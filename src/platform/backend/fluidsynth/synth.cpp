@@ -84,6 +84,9 @@ class Synth final : public backend::AudioSource {
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // the audio thread alone
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    // Light on the processor: the reverb stays, the chorus goes, a few dozen voices suffice.
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(settings_, "synth.polyphony", 48);
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, path, 1) < 0) return;
     timing_ = new EventTiming(rate, kLatencyNs);
