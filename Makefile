@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test run demo windows bench clean
+.PHONY: setup build test check run demo windows bench clean windows-test windows-installer install deb
 
 JOBS ?= $(shell nproc)
 
@@ -15,6 +15,18 @@ test: setup
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test -j $(JOBS) --output-on-failure
 
+# Formatting, static analysis, layer rules, a -Werror build and the threaded tests under TSan.
+check: setup
+	scripts/check
+
+# The Linux install: PREFIX (default /usr/local) below DESTDIR; the launcher is bin/tintabel3.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+deb: build
+	cd build && cpack -G DEB
+
 run: build
 	scripts/run
 
@@ -27,10 +39,17 @@ windows: setup
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build-windows -j $(JOBS)
 
+# The Windows program under Wine beside the Linux one; the installer and the portable zip.
+windows-test: build windows
+	scripts/test-windows
+
+windows-installer: windows
+	scripts/package-windows
+
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	scripts/bench
 
 clean:
-	rm -rf build build-test build-windows build-bench
+	rm -rf build build-test build-windows build-bench build-check build-tsan

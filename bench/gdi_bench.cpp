@@ -14,11 +14,10 @@ struct Canvas {
   HDC dc;
   HBITMAP bm;
   HGDIOBJ old;
-  Canvas(int w, int h) {
-    dc = CreateCompatibleDC(nullptr);
-    bm = CreateBitmap(w, h, 1, 32, nullptr);
-    old = SelectObject(dc, bm);
-  }
+  Canvas(int w, int h)
+      : dc(CreateCompatibleDC(nullptr)),
+        bm(CreateBitmap(w, h, 1, 32, nullptr)),
+        old(SelectObject(dc, bm)) {}
   ~Canvas() {
     SelectObject(dc, old);
     DeleteDC(dc);

@@ -9,12 +9,13 @@ script expects it, below <gen-dir>:
   bitmaps/LeftRightBorder.bmp   140 x 460  left frame strip beside the right frame strip
   bitmaps/DotPattern.bmp          8 x 8    intro background tile
   bitmaps/DotPatternShadow.bmp    8 x 8    the same tile in the panel's shadow
-  bitmaps/IntroBackGrd.bmp      360 x 360  intro panel, also the dialogs' background
+  bitmaps/IntroBackGrd.bmp      360 x 360  intro panel, also the dialogs' background (8 bits)
   bitmaps/IntroScr.bmp          332 x 212  the intro picture (from resources/art/intro.svg)
   bitmaps/CopyRight.bmp         320 x 55   the notice strip
   bitmaps/<Name>.bmp            command buttons, released and pressed, at their buttons' sizes
   cursors/EditCursor.cur        32 x 32 crayon, its tip the hot spot
   icons/TintabelIcon.ico        48, 32 and 16 pixels
+  the dialogs' art (tools/lib/dialog_art.py)
 and finally <gen-dir>/mkart.stamp. With --mock the tool also composes a main screen and an
 intro screen (frame, buttons, swatch places, a page if one has been generated) for looking at.
 
@@ -23,7 +24,6 @@ each button is drawn over the very piece of frame or panel it covers.
 """
 import io
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -31,6 +31,7 @@ import sys
 from PIL import Image
 
 from lib.assetgen import write_stamp
+from lib.dialog_art import save_bmp8, write_dialog_art
 
 ART_FONT = "Comic Neue"  # fonts-comic-neue; rsvg falls back to a sans face without it
 
@@ -283,8 +284,9 @@ ARROW_UP = "M0,-15 L15,1 H6.5 V14 H-6.5 V1 H-15 Z"
 LABELS = {"quit": "Quit", "print": "Print", "clear": "Clear", "info": "Info", "ok": "OK"}
 
 
-def button_svg(w, h, face, kind, pressed):
-    """One command button over a transparent ground: a glossy rounded candy tile."""
+def button_svg(w, h, face, kind, pressed, label=None, size=None):
+    """One command button over a transparent ground: a glossy rounded candy tile, with the
+    glyph of `kind` and its label (or the label given)."""
     d = 2 if pressed else 0  # how far the pressed button sinks
     top = shade(face, 0.78) if pressed else shade(face, 1.35)
     mid = shade(face, 0.72) if pressed else face
@@ -312,11 +314,11 @@ def button_svg(w, h, face, kind, pressed):
                     f'fill="#ffffff" stroke="{OUTLINE}" stroke-width="2" '
                     'stroke-linejoin="round"/>')
     else:
-        label = LABELS[kind]
-        size = 26 if kind == "ok" else 18
+        label = label or LABELS[kind]
+        size = size or (26 if kind == "ok" else 18)
         gw = 24 if kind != "ok" else 22
         gap = 3 if kind != "ok" else 6
-        tw = len(label) * size * 0.5
+        tw = len(label) * size * (0.5 if len(label) < 8 else 0.46)
         left = (w - gw - gap - tw) / 2
         gs = 0.9 if kind != "ok" else 1.0
         body.append(f'<g transform="translate({left + gw / 2:.1f} {cy:.1f}) scale({gs})">'
@@ -337,7 +339,8 @@ def write_buttons(gen, frame, panel):
         for name, pressed in ((up_name, False), (down_name, True)):
             img = Image.alpha_composite(ground.convert("RGBA"),
                                         render(button_svg(w, h, face, kind, pressed), w, h))
-            save_bmp(img, gen, name)
+            # The OK button is a dialog button too, in 256 colours like the dialogs' art.
+            (save_bmp8 if kind == "ok" else save_bmp)(img, gen, name)
 
 
 # ---- the intro screen ---------------------------------------------------------------------------
@@ -384,7 +387,7 @@ def write_intro(gen, src):
     save_bmp(dot_tile(SHADOW), gen, "DotPatternShadow")
     n = PANEL[2]
     panel = flatten(render(panel_svg(), n, n))
-    save_bmp(panel, gen, "IntroBackGrd")
+    save_bmp8(panel, gen, "IntroBackGrd")
     with open(os.path.join(src, "resources", "art", "intro.svg"), encoding="utf-8") as f:
         intro = f.read()
     for name, svg, (x, y, w, h) in (("IntroScr", intro, INTRO_ART),
@@ -465,6 +468,7 @@ def main(argv):
     panel = write_intro(gen, src)
     write_buttons(gen, frame, panel)
     write_cursor_and_icon(gen, src)
+    write_dialog_art(sys.modules[__name__], gen, src, panel)
     if mock:
         screen = frame.copy()
         page_svg = os.path.join(src, "resources", "pages", "bat.svg")

@@ -31,7 +31,8 @@ stop_xvfb() { [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; wait "$XVF
 
 screen_hash() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
-window_up() { xwininfo -root -tree 2>/dev/null | grep -q '"Tintabel 3": .* 800x600+0+0'; }
+# The program's full-screen window, known by its class (its title may change).
+window_up() { xwininfo -root -tree 2>/dev/null | grep -Eq '\("tintabel3(\.exe)?" .*800x600\+0\+0'; }
 
 # Waits until the program's 800 x 600 window is mapped.
 wait_window() {
@@ -92,13 +93,26 @@ play_session() {
   xdotool mousemove "$x" "$y" click 1
   wait_settled "$SCREEN" || die "$ended"
   shot "$out/fill.png"
-  xdotool key q
-  # An ending screen waits for Enter; without one the program simply ends.
-  if wait_settled "$SCREEN" && window_up; then
-    shot "$out/ending.png"
-    xdotool key Return
-  fi
+  # A move over the window gives it the keyboard, as a child's hand on the mouse does.
+  xdotool mousemove "$((x + 1))" "$y" key q
+  quit_session "$out/ending.png"
   wait_exit
+}
+
+# After Q: the ending screen waits for Enter (the main screen ignores Enter, so pressing it
+# again is harmless); a program without one simply ends. What the screen shows once it has
+# settled is kept in $1.
+quit_session() {
+  local end=$((SECONDS + TB_WAIT)) next
+  if wait_settled "" && window_up; then
+    shot "$1"
+  fi
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || die "the program did not end after Q and Enter"
+    xdotool key Return
+    next=$((SECONDS + 3))
+    while kill -0 "$APP_PID" 2>/dev/null && [ $SECONDS -lt $next ]; do sleep 0.2; done
+  done
 }
 
 # Fails unless two screenshots are pixel for pixel the same.

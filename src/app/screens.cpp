@@ -4,6 +4,7 @@
 #include "app/drawbrdr.h"
 #include "app/globals.h"
 #include "app/ids.h"
+#include "app/input_discard.h"
 #include "app/offscreen.h"
 #include "page/animation_lock.h"
 #include "page/page_file.h"
@@ -16,19 +17,10 @@ static int bLoadingFirstPage = 0;
 // A main-screen paint left the window disabled because the first page was still loading.
 static int bMainPaintPending = 0;
 
-// Drops the keyboard and mouse messages queued for the main window (not its buttons').
-static void DiscardQueuedInput() {
-  MSG msg;
-  while (PeekMessageA(&msg, hwndMain, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-  }
-  while (PeekMessageA(&msg, hwndMain, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-  }
-}
-
 // The end of a main-screen paint: input is let in again, without what queued up meanwhile.
 static void OpenToInput() {
   EnableWindow(hwndMain, TRUE);
-  DiscardQueuedInput();
+  DiscardMainWindowInput();
   SetFocus(hwndMain);
 }
 
@@ -68,10 +60,10 @@ void PaintMainScreen(HDC hdc) {
     DrawPageTitle(offscreen.hdcMem);
     offscreen.BlitTo(hdc, 0, 0);
     // A fill or a wipe that let this paint through keeps its input shut out until it ends,
-    // and so does the first page's load.
+    // and so does the first page's load; a dialog or a print job gives the window back itself.
     if (bLoadingFirstPage) {
       bMainPaintPending = 1;
-    } else if (!bAnimating) {
+    } else if (!bAnimating && !bDialogUp) {
       OpenToInput();
     }
   }

@@ -1,6 +1,7 @@
 #include "page/animation.h"
 
 #include "app/globals.h"
+#include "app/input_discard.h"
 #include "page/animation_lock.h"
 #include "page/fill.h"
 #include "page/page_file.h"
@@ -22,21 +23,8 @@ void BeginAnimation() {
   bAnimating = 1;
 }
 
-// The mouse messages of the classic message set (WM_MOUSEFIRST .. WM_MBUTTONDBLCLK).
-#define MOUSE_INPUT_LAST 0x0209
 // Every mouse message, wheel and extra buttons included.
 #define MOUSE_ANY_LAST 0x020E
-
-static void DiscardRange(UINT first, UINT last) {
-  MSG msg;
-  while (PeekMessageA(&msg, hwndMain, first, last, PM_REMOVE)) {
-  }
-}
-
-void DiscardMainWindowInput() {
-  DiscardRange(WM_KEYFIRST, WM_KEYLAST);
-  DiscardRange(WM_MOUSEFIRST, MOUSE_INPUT_LAST);
-}
 
 void EndAnimation() {
   bAnimating = 0;
@@ -79,8 +67,8 @@ void DrawAnimationFrame() {
 }
 
 static bool IsInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_MOUSEFIRST && message <= MOUSE_ANY_LAST);
+  return (message >= KEY_INPUT_FIRST && message <= KEY_INPUT_LAST) ||
+         (message >= MOUSE_INPUT_FIRST && message <= MOUSE_ANY_LAST);
 }
 
 void HandleOneWaitingMessage() {

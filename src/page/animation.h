@@ -8,14 +8,12 @@ extern int nFramesDrawn;
 
 // Wait cursor, main window disabled, bAnimating set.
 void BeginAnimation();
-// Main window enabled again; keyboard and mouse input queued for it meanwhile is discarded.
+// Main window enabled again; keyboard and mouse input queued for it meanwhile is discarded
+// (DiscardMainWindowInput, app/input_discard.h).
 void EndAnimation();
 // Posts a mouse move at the cursor's position, so that the proper cursor replaces the wait
 // cursor, and gives hwnd the keyboard focus.
 void RestoreCursorAndFocus(HWND hwnd);
-
-// Removes every keyboard message, then every mouse message, queued for the main window.
-void DiscardMainWindowInput();
 
 // Reads the tick until it differs from dwFrameTick (never two frames in one tick), then
 // makes it the frame tick. dwTick must hold a fresh reading.

@@ -3,13 +3,13 @@
 // afterwards.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/globals.h"
+#include "common/scratch_files.h"
 #include "harness/harness.h"
 #include "page/page_file.h"
 
@@ -17,14 +17,11 @@ class ProgramDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tbh::Reset();
-    char templ[] = "/tmp/tb-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    dir_ = templ;
-    home_ = std::filesystem::current_path();
+    scratch_.emplace("tb-test");
+    dir_ = scratch_->path();
     for (const auto &e : std::filesystem::directory_iterator(std::string(TB_GEN_DIR) + "/pages"))
       if (e.path().extension() == ".TB3")
         std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
-    ASSERT_EQ(0, chdir(dir_.c_str()));
   }
   void TearDown() override {
     tbh::OnClockRead(nullptr);
@@ -34,9 +31,7 @@ class ProgramDirTest : public ::testing::Test {
       for (int i = 0; i < 20 && tbh::WaitIdle(); i++) tbh::PressKey(VK_RETURN);
       tbh::JoinProgram();
     }
-    std::error_code ec;
-    std::filesystem::current_path(home_, ec);
-    std::filesystem::remove_all(dir_, ec);
+    scratch_.reset();
   }
 
   // Starts the program and waits for the intro.
@@ -63,5 +58,6 @@ class ProgramDirTest : public ::testing::Test {
     return tbh::JoinProgram();
   }
 
-  std::filesystem::path dir_, home_;
+  std::optional<ktest::ScratchDir> scratch_;
+  std::filesystem::path dir_;  // the seeded folder, the current directory
 };

@@ -1,10 +1,11 @@
-// Scratch folders and whole-file reads and writes, for the tests of files and resources.
+// Scratch folders and whole-file reads and writes, for the tests that write files.
 #pragma once
 #include <ftw.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,6 +36,30 @@ inline std::string EnterScratchFolder() {
   ScratchFolders().push_back(dir);
   return dir;
 }
+
+// A fresh private folder (/tmp/<prefix>-XXXXXX) made the current directory for as long as it
+// lives; then the previous directory comes back and the folder is removed.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const char *prefix) {
+    std::string templ = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (mkdtemp(templ.data()) == nullptr) std::abort();
+    path_ = templ;
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::current_path(home_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir &) = delete;
+  ScratchDir &operator=(const ScratchDir &) = delete;
+  const std::filesystem::path &path() const { return path_; }
+
+ private:
+  std::filesystem::path path_, home_;
+};
 
 inline std::string ReadWholeFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/scratch_files.h"
 #include "common/test_window.h"
 #include "harness/harness.h"
 #include "page/colours.h"
@@ -150,11 +152,7 @@ class PageDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tbh::Reset();
-    char templ[] = "/tmp/tb-page-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(templ));
-    dir_ = templ;
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    scratch_.emplace("tb-page");
     BuildColourTemplate();
     RegisterTestClass("PageTestMain", TestMainProc);
     hwndMain = MakeTestPopup("PageTestMain");
@@ -170,10 +168,8 @@ class PageDirTest : public ::testing::Test {
     lpDib = lpDibClear = lpDibPrint = nullptr;
     if (hwndMain) DestroyWindow(hwndMain);
     hwndMain = nullptr;
-    std::filesystem::current_path(home_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    scratch_.reset();
   }
 
-  std::filesystem::path dir_, home_;
+  std::optional<ktest::ScratchDir> scratch_;
 };

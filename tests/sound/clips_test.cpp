@@ -6,7 +6,7 @@
 #include <cmath>
 #include <complex>
 
-#include "clip_reader.h"
+#include "common/clip_reader.h"
 #include "sound/sound_effects.h"
 
 namespace {

@@ -26,7 +26,7 @@ uint32_t StateForPicks(std::vector<int> picks) {
   }
 }
 
-void ArrangeBag(std::set<int> freeIds) {
+void ArrangeBag(const std::set<int> &freeIds) {
   for (int i = 0; i < SOUND_BAG_SLOTS; i++) SoundBag[i] = (i >= 1 && !freeIds.count(i)) ? 1 : 0;
 }
 

@@ -2,11 +2,11 @@
 #include "backend/driver.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #include "backend/headless/headless.h"
 #include "backend/sdl/sdl.h"
+#include "core/env.h"
 
 namespace tbw::backend {
 
@@ -22,9 +22,11 @@ constexpr Entry kEntries[] = {
     {"headless", headless::TheDriver},
 };
 
+// TB_HEADLESS: the tests' backend. The only place that asks.
+bool IsHeadless() { return EnvFlag("TB_HEADLESS"); }
+
 const Driver &Choose() {
-  const char *v = std::getenv("TB_HEADLESS");
-  const char *wanted = (v && *v && *v != '0') ? "headless" : "sdl";
+  const char *wanted = IsHeadless() ? "headless" : "sdl";
   for (const Entry &e : kEntries)
     if (std::strcmp(e.name, wanted) == 0) return e.get();
   return kEntries[0].get();

@@ -14,7 +14,7 @@ namespace tbw {
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
 // ---- user (windows) ------------------------------------------------------------
-// The screen surface (800 x 600) and the visible parts of a window on it. For a DC made by
+// The screen surface and the visible parts of a window on it. For a DC made by
 // BeginPaint the clip is also limited to the paint's update area. hwnd null: the whole screen.
 bool ResolveWindowTarget(HWND hwnd, bool paintDc, WindowTarget *out);
 Surface &ScreenSurface();
@@ -60,7 +60,12 @@ namespace tbw {
 inline uint32_t WindowOwnerPid(HWND hwnd) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd) >> 32);
 }
-enum RemoteWindowCommand { kRemoteIsIconic = 1, kRemoteShowWindow, kRemoteSetForeground, kRemoteEnable };
+enum RemoteWindowCommand {
+  kRemoteIsIconic = 1,
+  kRemoteShowWindow,
+  kRemoteSetForeground,
+  kRemoteEnable
+};
 // kernel: asks the owning process (same user only) to run the command; returns its result,
 // or 0 when that process cannot be reached.
 LONG_PTR SendRemoteWindowCommand(HWND hwnd, int command, LONG_PTR arg);

@@ -26,7 +26,9 @@ class DirectDraw final : public IDirectDraw {
   }
 
   HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp) override {
-    if (!exclusive_ || dwWidth != 800 || dwHeight != 600 || dwBpp != 32) return DDERR_GENERIC;
+    if (!exclusive_ || dwWidth != DWORD(tbw::kScreenWidth) ||
+        dwHeight != DWORD(tbw::kScreenHeight) || dwBpp != 32)
+      return DDERR_GENERIC;
     if (!tbw::backend::TheDisplay().SetFullscreen(true)) return DDERR_GENERIC;
     modeSet_ = true;
     tbw::present::MarkAllDirty();

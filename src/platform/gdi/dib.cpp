@@ -4,7 +4,6 @@
 #include "gdi/dib.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "winapi.h"
@@ -12,113 +11,17 @@
 namespace tbw::gdi {
 namespace {
 
-constexpr uint32_t kBiBitfields = 3;
 constexpr int kMaxDibSide = 1 << 16;
 // Coordinates beyond this are refused, so that sums cannot overflow.
 constexpr int kMaxCoord = 1 << 28;
-
-void SetMask(DibFormat *f, int i, uint32_t mask) {
-  f->masks[i] = mask;
-  f->shifts[i] = mask ? std::countr_zero(mask) : 0;
-  f->bits[i] = std::popcount(mask);
-}
-
-inline uint32_t Channel(uint32_t px, const DibFormat &f, int i) {
-  if (!f.bits[i]) return 0;
-  uint32_t v = (px & f.masks[i]) >> f.shifts[i];
-  uint32_t max = f.bits[i] >= 32 ? 0xFFFFFFFFu : ((1u << f.bits[i]) - 1);
-  return static_cast<uint32_t>(uint64_t(v) * 255 / max);
-}
 
 }  // namespace
 
 bool ParseDib(const BITMAPINFO *bmi, UINT usage, DibFormat *f) {
   if (!bmi || usage != DIB_RGB_COLORS) return false;
-  const BITMAPINFOHEADER &h = bmi->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER)) return false;
-  if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > kMaxDibSide) return false;
-  if (h.biHeight > kMaxDibSide || h.biHeight < -kMaxDibSide) return false;
-  int bpp = h.biBitCount;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-  bool bitfields = h.biCompression == kBiBitfields;
-  if (h.biCompression != BI_RGB && !(bitfields && (bpp == 16 || bpp == 32))) return false;
-  f->width = h.biWidth;
-  f->topDown = h.biHeight < 0;
-  f->height = f->topDown ? -h.biHeight : h.biHeight;
-  f->bpp = bpp;
-  f->stride = ((size_t(f->width) * bpp + 31) / 32) * 4;
-  const uint8_t *after = reinterpret_cast<const uint8_t *>(bmi) + h.biSize;
-  if (bpp <= 8) {
-    uint32_t full = 1u << bpp;
-    uint32_t count = h.biClrUsed == 0 ? full : std::min<uint32_t>(h.biClrUsed, full);
-    std::fill(std::begin(f->palette), std::end(f->palette), 0u);
-    const RGBQUAD *table = reinterpret_cast<const RGBQUAD *>(after);
-    for (uint32_t i = 0; i < count; ++i) {
-      f->palette[i] =
-          (uint32_t(table[i].rgbRed) << 16) | (uint32_t(table[i].rgbGreen) << 8) | table[i].rgbBlue;
-    }
-  } else if (bpp == 16 || bpp == 32) {
-    uint32_t m[3];
-    if (bitfields) {
-      // The three masks follow a 40-byte header, or sit at the same offset in a larger one.
-      const uint8_t *p = reinterpret_cast<const uint8_t *>(bmi) + sizeof(BITMAPINFOHEADER);
-      std::memcpy(m, p, sizeof m);
-    } else if (bpp == 16) {
-      m[0] = 0x7C00, m[1] = 0x03E0, m[2] = 0x001F;
-    } else {
-      m[0] = 0xFF0000, m[1] = 0x00FF00, m[2] = 0x0000FF;
-    }
-    for (int i = 0; i < 3; ++i) SetMask(f, i, m[i]);
-  }
-  return true;
-}
-
-void DecodeDibRow(const DibFormat &f, const uint8_t *row, int x0, int n, uint32_t *out) {
-  switch (f.bpp) {
-    case 1:
-      for (int i = 0; i < n; ++i) {
-        int x = x0 + i;
-        out[i] = f.palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
-      }
-      return;
-    case 4:
-      for (int i = 0; i < n; ++i) {
-        int x = x0 + i;
-        out[i] = f.palette[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)];
-      }
-      return;
-    case 8:
-      for (int i = 0; i < n; ++i) out[i] = f.palette[row[x0 + i]];
-      return;
-    case 24:
-      for (int i = 0; i < n; ++i) {
-        const uint8_t *p = row + 3 * (x0 + i);
-        out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-      }
-      return;
-    case 16:
-    case 32:
-      if (f.bpp == 32 && f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF) {
-        for (int i = 0; i < n; ++i) {
-          uint32_t px;
-          std::memcpy(&px, row + 4 * (x0 + i), 4);
-          out[i] = px & 0xFFFFFF;
-        }
-        return;
-      }
-      for (int i = 0; i < n; ++i) {
-        uint32_t px = 0;
-        if (f.bpp == 16) {
-          uint16_t v;
-          std::memcpy(&v, row + 2 * (x0 + i), 2);
-          px = v;
-        } else {
-          std::memcpy(&px, row + 4 * (x0 + i), 4);
-        }
-        out[i] = (Channel(px, f, 0) << 16) | (Channel(px, f, 1) << 8) | Channel(px, f, 2);
-      }
-      return;
-  }
+  // The program's pointer is trusted for as much as the header says, as the system does.
+  if (!ReadDibFormat(reinterpret_cast<const uint8_t *>(bmi), SIZE_MAX, f)) return false;
+  return f->width <= kMaxDibSide && f->height <= kMaxDibSide;
 }
 
 const uint32_t *DibSource::Row(int y) {

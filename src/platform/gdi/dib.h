@@ -4,26 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "gdi/dib_format.h"
 #include "gdi/raster.h"
 #include "tbw/gdi.h"
 
 namespace tbw::gdi {
 
-struct DibFormat {
-  int width = 0, height = 0;  // height positive; topDown says how rows are stored
-  bool topDown = false;
-  int bpp = 0;
-  size_t stride = 0;  // bytes per row, a multiple of 4
-  uint32_t palette[256] = {};
-  uint32_t masks[3] = {0, 0, 0};  // 16 and 32 bits per pixel
-  int shifts[3] = {0, 0, 0}, bits[3] = {0, 0, 0};
-};
-
-// Reads the header and colour table (DIB_RGB_COLORS, BI_RGB or BI_BITFIELDS).
+// Reads the header and colour table of a DIB the program hands over (DIB_RGB_COLORS only,
+// no more than 65536 pixels a side).
 bool ParseDib(const BITMAPINFO *bmi, UINT usage, DibFormat *out);
-
-// Converts n pixels from column x0 of a stored row to 0x00RRGGBB.
-void DecodeDibRow(const DibFormat &f, const uint8_t *row, int x0, int n, uint32_t *out);
 
 // Rows of a DIB by top-down index, decoded one row at a time.
 class DibSource : public RowSource {

@@ -100,7 +100,8 @@ void Line(Target &t, int ax, int ay, int bx, int by, int width, uint32_t rgb, bo
 
 // Alternate-rule fill of a polygon, pixel centres.
 void FillPolygon(Target &t, const POINT *pts, int n, uint32_t rgb) {
-  int ymin = pts[0].y, ymax = pts[0].y;
+  int ymin = pts[0].y;
+  int ymax = ymin;
   for (int i = 1; i < n; ++i)
     ymin = std::min<int>(ymin, pts[i].y), ymax = std::max<int>(ymax, pts[i].y);
   // Only rows that can be visible matter.

@@ -108,6 +108,89 @@ void WrapParagraph(Font &font, const std::string &text, int start, int end, int 
   } while (pos < end);
 }
 
+// DrawText's text after its prefixes and tabs, with the characters to underline.
+struct MarkedText {
+  std::string text;
+  std::vector<char> marks;
+};
+
+// Mnemonic prefixes: "&x" underlines x, "&&" is a plain '&'; DT_EXPANDTABS gives tab stops
+// every 8 characters.
+MarkedText ExpandText(LPCSTR s, int n, UINT format) {
+  MarkedText out;
+  std::string &text = out.text;
+  for (int i = 0; i < n; ++i) {
+    char ch = s[i];
+    if (ch == '\t' && (format & DT_EXPANDTABS)) {
+      size_t col = text.size() - (text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+      do text += ' ', out.marks.push_back(0);
+      while (++col % 8);
+      continue;
+    }
+    if (ch == '&' && !(format & DT_NOPREFIX) && i + 1 < n) {
+      ++i;
+      text += s[i];
+      out.marks.push_back(s[i] != '&');
+      continue;
+    }
+    text += ch;
+    out.marks.push_back(0);
+  }
+  return out;
+}
+
+// The lines to draw: one for DT_SINGLELINE (its line breaks left out of `t`), else one per
+// paragraph, each wrapped to `width` with DT_WORDBREAK.
+std::vector<Line> BreakLines(Font &font, MarkedText *t, int width, UINT format) {
+  std::vector<Line> lines;
+  std::string &text = t->text;
+  int size = static_cast<int>(text.size());
+  if (format & DT_SINGLELINE) {
+    MarkedText kept;
+    for (int i = 0; i < size; ++i) {
+      if (text[i] == '\r' || text[i] == '\n') continue;
+      kept.text += text[i];
+      kept.marks.push_back(t->marks[i]);
+    }
+    *t = std::move(kept);
+    lines.push_back(Line{0, static_cast<int>(t->text.size())});
+    return lines;
+  }
+  int start = 0;
+  for (int i = 0; i <= size; ++i) {
+    if (i < size && text[i] != '\r' && text[i] != '\n') continue;
+    if (format & DT_WORDBREAK) {
+      WrapParagraph(font, text, start, i, width, &lines);
+    } else {
+      lines.push_back(Line{start, i - start});
+    }
+    if (i < size && text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  return lines;
+}
+
+// Draws the lines from `top` down, each aligned in `rc` (clipped to it unless DT_NOCLIP).
+void DrawLines(HDC hdc, Font &font, const MarkedText &t, const std::vector<Line> &lines,
+               const RECT &rc, int top, UINT format) {
+  Target target(hdc);
+  if (!target.ok()) return;
+  if (!(format & DT_NOCLIP)) target.Restrict(IRect{rc.left, rc.top, rc.right, rc.bottom});
+  int y = top;
+  for (const Line &l : lines) {
+    const char *s = t.text.data() + l.start;
+    int w = TextWidth(font, s, l.length);
+    int x = rc.left;
+    if (format & DT_CENTER) {
+      x = rc.left + (rc.right - rc.left - w) / 2;
+    } else if (format & DT_RIGHT) {
+      x = rc.right - w;
+    }
+    DrawRun(target, font, x, y, s, l.length, t.marks.data() + l.start);
+    y += font.Metrics().height;
+  }
+}
+
 }  // namespace
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
@@ -148,65 +231,15 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
   Dc *dc = GetDc(hdc);
   if (!dc) return 0;
   Font &font = DcFont(dc);
-  const FontMetrics &m = font.Metrics();
-  int n = Length(lpchText, cchText);
+  MarkedText text = ExpandText(lpchText, Length(lpchText, cchText), format);
+  const std::vector<Line> lines = BreakLines(font, &text, rc.right - rc.left, format);
 
-  // Mnemonic prefixes: "&x" underlines x, "&&" is a plain '&'.
-  std::string text;
-  std::vector<char> marks;
-  for (int i = 0; i < n; ++i) {
-    char ch = lpchText[i];
-    if (ch == '\t' && (format & DT_EXPANDTABS)) {
-      size_t col = text.size() - (text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-      do text += ' ', marks.push_back(0);
-      while (++col % 8);
-      continue;
-    }
-    if (ch == '&' && !(format & DT_NOPREFIX) && i + 1 < n) {
-      ++i;
-      text += lpchText[i];
-      marks.push_back(lpchText[i] != '&');
-      continue;
-    }
-    text += ch;
-    marks.push_back(0);
-  }
-
-  std::vector<Line> lines;
-  int size = static_cast<int>(text.size());
-  int width = rc.right - rc.left;
-  if (format & DT_SINGLELINE) {
-    // Line breaks do not break a single line; they are left out.
-    std::string kept;
-    std::vector<char> keptMarks;
-    for (int i = 0; i < size; ++i) {
-      if (text[i] == '\r' || text[i] == '\n') continue;
-      kept += text[i];
-      keptMarks.push_back(marks[i]);
-    }
-    text.swap(kept);
-    marks.swap(keptMarks);
-    lines.push_back(Line{0, static_cast<int>(text.size())});
-  } else {
-    int start = 0;
-    for (int i = 0; i <= size; ++i) {
-      if (i < size && text[i] != '\r' && text[i] != '\n') continue;
-      if (format & DT_WORDBREAK) {
-        WrapParagraph(font, text, start, i, width, &lines);
-      } else {
-        lines.push_back(Line{start, i - start});
-      }
-      if (i < size && text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-  }
-
-  int lineHeight = m.height;
+  int lineHeight = font.Metrics().height;
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line &l : lines)
-      widest = std::max(widest, TextWidth(font, text.data() + l.start, l.length));
+      widest = std::max(widest, TextWidth(font, text.text.data() + l.start, l.length));
     lprc->right = rc.left + widest;
     lprc->bottom = rc.top + total;
     return total;
@@ -220,23 +253,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
       top = rc.bottom - lineHeight;
     }
   }
-  Target t(hdc);
-  if (t.ok()) {
-    if (!(format & DT_NOCLIP)) t.Restrict(IRect{rc.left, rc.top, rc.right, rc.bottom});
-    int y = top;
-    for (const Line &l : lines) {
-      const char *s = text.data() + l.start;
-      int w = TextWidth(font, s, l.length);
-      int x = rc.left;
-      if (format & DT_CENTER) {
-        x = rc.left + (width - w) / 2;
-      } else if (format & DT_RIGHT) {
-        x = rc.right - w;
-      }
-      DrawRun(t, font, x, y, s, l.length, marks.data() + l.start);
-      y += lineHeight;
-    }
-  }
+  DrawLines(hdc, font, text, lines, rc, top, format);
   return (top - rc.top) + total;
 }
 

@@ -261,4 +261,6 @@ void SetDisplayModeAllowed(bool allowed) { tbw::headless::SetDisplayModeAllowed(
 
 void FailSetTimer(bool fail) { tbw::user::SetTimerFailure(fail); }
 
+void SetDialogBaseUnits(int cx, int cy) { tbw::user::SetDialogBaseUnits(cx, cy); }
+
 }  // namespace tbh

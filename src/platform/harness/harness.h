@@ -90,5 +90,7 @@ void StartProgramWith(std::function<int()> entry);
 void SetDisplayModeAllowed(bool allowed);
 // Makes SetTimer fail (a system out of timers).
 void FailSetTimer(bool fail);
+// What GetDialogBaseUnits gives (8 x 16 by default), as under another system font.
+void SetDialogBaseUnits(int cx, int cy);
 
 }  // namespace tbh

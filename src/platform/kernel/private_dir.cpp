@@ -143,7 +143,8 @@ std::string FileNameFor(const std::string &name) {
     for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
     char buf[20];
     std::snprintf(buf, sizeof buf, "~%016llx", static_cast<unsigned long long>(h));
-    out = out.substr(0, 120) + buf;
+    out.resize(120);
+    out += buf;
   }
   return out;
 }

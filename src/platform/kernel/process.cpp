@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/env.h"
 #include "kernel/errors.h"
 #include "tbw/kernel.h"
 
@@ -37,9 +38,6 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
 
 // There is no debugger to receive the text; TB_DEBUG_OUTPUT=1 shows it on stderr instead.
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
-  static const bool enabled = [] {
-    const char *v = std::getenv("TB_DEBUG_OUTPUT");
-    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
-  }();
+  static const bool enabled = tbw::EnvFlag("TB_DEBUG_OUTPUT");
   if (enabled && lpOutputString != nullptr) std::fputs(lpOutputString, stderr);
 }

@@ -1,5 +1,5 @@
-// Decoding of packed device-independent bitmaps (info header, colour table, pixel rows), as
-// they appear in .bmp files and in the images of .ico and .cur files.
+// Whole images from packed device-independent bitmaps, as they appear in .bmp files and in
+// the images of .ico and .cur files: the rows through gdi/dib_format.h, the icon mask on top.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -116,8 +116,8 @@ HCURSOR Load(HINSTANCE inst, LPCSTR name, bool icon) {
 void Show() {
   CursorObj *o = Obj(g_current);
   bool visible = o && g_showCount >= 0;
-  backend::TheDisplay().ShowMouseCursor(o && !o->image.argb.empty() ? &o->image : nullptr, o ? o->systemId : 0,
-                           visible);
+  backend::TheDisplay().ShowMouseCursor(o && !o->image.argb.empty() ? &o->image : nullptr,
+                                        o ? o->systemId : 0, visible);
 }
 
 }  // namespace
@@ -136,7 +136,8 @@ void ResetCursors() {
 
 void ApplyWindowIcon(HICON icon) {
   std::lock_guard<std::mutex> lk(g_mutex);
-  if (CursorObj *o = Obj(icon); o && !o->image.argb.empty()) backend::TheDisplay().SetWindowIcon(o->image);
+  if (CursorObj *o = Obj(icon); o && !o->image.argb.empty())
+    backend::TheDisplay().SetWindowIcon(o->image);
 }
 
 }  // namespace tbw::user

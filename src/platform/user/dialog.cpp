@@ -1,13 +1,15 @@
 // Modal dialogs built from a DLGTEMPLATE in memory. The dialog window's procedure calls the
 // program's dialog procedure first and does the default dialog work when it returns FALSE;
-// its own message loop turns Enter and Esc into the commands IDOK and IDCANCEL.
+// under the modal loop (modal.h), DialogMessage turns Enter and Esc into IDOK and IDCANCEL.
 #include "user/dialog.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/contracts.h"
 #include "user/look.h"
+#include "user/modal.h"
 #include "user/queue.h"
 #include "user/state.h"
 
@@ -241,6 +243,94 @@ bool DialogMessage(HWND dialog, const MSG &m) {
   return false;
 }
 
+namespace {
+
+// The fixed part of a DLGTEMPLATE, before its items.
+struct Template {
+  DWORD style = 0, exStyle = 0;
+  WORD count = 0;
+  short x = 0, y = 0, cx = 0, cy = 0;
+  std::string cls, title, face;
+  WORD pointSize = 0;
+};
+
+// False for the extended template form, which is not read.
+bool ReadTemplate(Reader &rd, Template *t) {
+  t->style = rd.Dword();
+  if ((t->style & 0xFFFF0000u) == 0xFFFF0000u) return false;
+  t->exStyle = rd.Dword();
+  t->count = rd.Word();
+  t->x = rd.Short(), t->y = rd.Short(), t->cx = rd.Short(), t->cy = rd.Short();
+  rd.SzOrOrd();  // the menu: dialogs here have none
+  t->cls = rd.SzOrOrd();
+  t->title = rd.SzOrOrd();
+  if (t->style & DS_SETFONT) {
+    t->pointSize = rd.Word();
+    t->face = rd.SzOrOrd();
+  }
+  return true;
+}
+
+// Dialog units: a quarter of the base width, an eighth of the base height.
+struct Units {
+  int bx, by;
+  Units() {
+    LONG base = GetDialogBaseUnits();
+    bx = LOWORD(base), by = HIWORD(base);
+  }
+  int X(int v) const { return v * bx / 4; }
+  int Y(int v) const { return v * by / 8; }
+};
+
+// The dialog's window, placed in its parent's coordinates or centred (DS_CENTER).
+HWND CreateDialogWindow(const Template &t, const Units &u, HWND parent, HWND owner, HINSTANCE inst,
+                        Dialog *d) {
+  int ox = 0, oy = 0;
+  if (Window *pw = FromHandle(parent)) ScreenOrigin(pw, &ox, &oy);
+  int wx = ox + u.X(t.x), wy = oy + u.Y(t.y), wcx = u.X(t.cx), wcy = u.Y(t.cy);
+  if (t.style & DS_CENTER) {
+    wx = (kScreenWidth - wcx) / 2;
+    wy = (kScreenHeight - wcy) / 2;
+  }
+  const char *windowClass = t.cls.empty() ? kDialogClass : t.cls.c_str();
+  return CreateWindowExA(t.exStyle, windowClass, t.title.c_str(),
+                         (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP, wx, wy, wcx, wcy, owner,
+                         nullptr, inst, d);
+}
+
+// The template's items, each a child control in the dialog's font.
+void CreateControls(Reader &rd, const Template &t, const Units &u, HWND dlg, HINSTANCE inst,
+                    HFONT font) {
+  for (WORD i = 0; i < t.count; ++i) {
+    rd.AlignDword();
+    DWORD istyle = rd.Dword();
+    DWORD iex = rd.Dword();
+    short ix = rd.Short(), iy = rd.Short(), icx = rd.Short(), icy = rd.Short();
+    WORD id = rd.Word();
+    std::string icls = ClassOfOrdinal(rd.SzOrOrd());
+    std::string itext = rd.SzOrOrd();
+    WORD extra = rd.Word();
+    rd.pos += extra;
+    HWND c = CreateWindowExA(iex, icls.c_str(), itext.c_str(), istyle | WS_CHILD, u.X(ix), u.Y(iy),
+                             u.X(icx), u.Y(icy), dlg,
+                             reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), inst, nullptr);
+    if (c && font) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+}
+
+// Shows the dialog and runs it until EndDialog; false when WM_QUIT ended it instead.
+bool RunDialog(HWND dlg, Dialog *d, int *quitCode) {
+  if (!FromHandle(dlg) || d->ended) return true;
+  ShowWindow(dlg, SW_SHOWNORMAL);
+  if (d->lastFocus && FromHandle(d->lastFocus)) SetFocus(d->lastFocus);
+  const ModalEnd end = RunModalLoop(
+      dlg, [d] { return d->ended; }, [dlg](const MSG &m) { return DialogMessage(dlg, m); },
+      quitCode);
+  return end != ModalEnd::kQuit;
+}
+
+}  // namespace
+
 }  // namespace tbw::user
 
 using namespace tbw;
@@ -251,67 +341,23 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
   if (!hDialogTemplate) return -1;
   EnsureSystemClasses();
   Reader rd(hDialogTemplate);
-  DWORD style = rd.Dword();
-  if ((style & 0xFFFF0000u) == 0xFFFF0000u) return -1;  // the extended template form
-  DWORD exStyle = rd.Dword();
-  WORD count = rd.Word();
-  short x = rd.Short(), y = rd.Short(), cx = rd.Short(), cy = rd.Short();
-  std::string menu = rd.SzOrOrd();
-  std::string cls = rd.SzOrOrd();
-  std::string title = rd.SzOrOrd();
-  WORD pointSize = 0;
-  std::string face;
-  if (style & DS_SETFONT) {
-    pointSize = rd.Word();
-    face = rd.SzOrOrd();
-  }
-  (void)menu;
-
-  // Dialog units: a quarter of the base width, an eighth of the base height.
-  LONG base = GetDialogBaseUnits();
-  int bx = LOWORD(base), by = HIWORD(base);
-  auto px = [&](int v) { return v * bx / 4; };
-  auto py = [&](int v) { return v * by / 8; };
-
+  Template t;
+  if (!ReadTemplate(rd, &t)) return -1;
+  const Units units;
   Window *ownerWin = TopLevelOf(FromHandle(hWndParent));
   HWND owner = ownerWin ? ownerWin->hwnd : nullptr;
-  int ox = 0, oy = 0;
-  if (Window *pw = FromHandle(hWndParent)) ScreenOrigin(pw, &ox, &oy);
-  int wx = ox + px(x), wy = oy + py(y), wcx = px(cx), wcy = py(cy);
-  if (style & DS_CENTER) {
-    wx = (800 - wcx) / 2;
-    wy = (600 - wcy) / 2;
-  }
 
   auto d = std::make_unique<Dialog>();
   d->proc = lpDialogFunc;
-  const char *windowClass = cls.empty() ? kDialogClass : cls.c_str();
-  HWND dlg = CreateWindowExA(exStyle, windowClass, title.c_str(),
-                             (style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP, wx, wy, wcx, wcy, owner,
-                             nullptr, hInstance, d.get());
+  HWND dlg = CreateDialogWindow(t, units, hWndParent, owner, hInstance, d.get());
   if (!dlg) return -1;
   Window *dw = FromHandle(dlg);
   if (!dw->dialog) dw->dialog = d.get();
 
-  if ((style & DS_SETFONT) && pointSize)
-    d->font = CreateFontA(-(pointSize * 96 + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
-                          0, 0, 0, 0, face.c_str());
-
-  for (WORD i = 0; i < count; ++i) {
-    rd.AlignDword();
-    DWORD istyle = rd.Dword();
-    DWORD iex = rd.Dword();
-    short ix = rd.Short(), iy = rd.Short(), icx = rd.Short(), icy = rd.Short();
-    WORD id = rd.Word();
-    std::string icls = ClassOfOrdinal(rd.SzOrOrd());
-    std::string itext = rd.SzOrOrd();
-    WORD extra = rd.Word();
-    rd.pos += extra;
-    HWND c = CreateWindowExA(
-        iex, icls.c_str(), itext.c_str(), istyle | WS_CHILD, px(ix), py(iy), px(icx), py(icy), dlg,
-        reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), hInstance, nullptr);
-    if (c && d->font) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(d->font), FALSE);
-  }
+  if ((t.style & DS_SETFONT) && t.pointSize)
+    d->font = CreateFontA(-(t.pointSize * 96 + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                          DEFAULT_CHARSET, 0, 0, 0, 0, t.face.c_str());
+  CreateControls(rd, t, units, dlg, hInstance, d->font);
   if (d->font) SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(d->font), FALSE);
 
   d->owner = owner;
@@ -322,25 +368,8 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
   if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam) && first)
     d->lastFocus = first;
 
-  bool quit = false;
   int quitCode = 0;
-  if (FromHandle(dlg) && !d->ended) {
-    ShowWindow(dlg, SW_SHOWNORMAL);
-    if (d->lastFocus && FromHandle(d->lastFocus)) SetFocus(d->lastFocus);
-    while (!d->ended) {
-      MSG m;
-      RetrieveMessage(&m, nullptr, 0, 0, true, true);
-      if (m.message == WM_QUIT) {
-        quit = true;
-        quitCode = static_cast<int>(m.wParam);
-        break;
-      }
-      if (!FromHandle(dlg)) break;
-      if (DialogMessage(dlg, m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
+  const bool quit = !RunDialog(dlg, d.get(), &quitCode);
   INT_PTR result = d->ended ? d->result : -1;
   // Enable first, so that activation goes back to the owner when the dialog goes.
   GiveOwnerBack(d.get());

@@ -1,5 +1,5 @@
 // MessageBoxA: a modal box centred on the screen with a caption bar, an icon, the text
-// wrapped to fit, and rounded buttons. Its own message loop runs until a button is chosen;
+// wrapped to fit, and rounded buttons. The modal loop (modal.h) runs until a button is chosen;
 // meanwhile the owner (or, task-modal without owner, every top-level window) is disabled.
 #include "user/msgbox.h"
 
@@ -7,7 +7,9 @@
 #include <deque>
 #include <mutex>
 
+#include "core/contracts.h"
 #include "user/look.h"
+#include "user/modal.h"
 #include "user/queue.h"
 #include "user/state.h"
 
@@ -198,6 +200,117 @@ bool TakeAnswer(int *answer) {
   return true;
 }
 
+// Where the box goes and how big it is; the text's place is kept in the box.
+struct Layout {
+  int x = 0, y = 0, cx = 0, cy = 0, buttonsW = 0;
+};
+
+// Sizes the box around its text and caption, centred on the screen.
+Layout LayOut(Box *box) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(screen, look::TextFont());
+  RECT measure{0, 0, kMaxTextWidth, 0};
+  DrawTextA(screen, box->text.c_str(), -1, &measure,
+            DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  SelectObject(screen, look::BoldFont());
+  RECT capMeasure{0, 0, 700, 0};
+  DrawTextA(screen, box->caption.c_str(), -1, &capMeasure,
+            DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+  SelectObject(screen, oldFont);
+  ReleaseDC(nullptr, screen);
+  int textW = std::max<int>(measure.right - measure.left, 40);
+  int textH = std::max<int>(measure.bottom - measure.top, 18);
+  bool hasIcon = (box->type & MB_ICONMASK) != 0;
+  int iconSpace = hasIcon ? kIcon + kPad : 0;
+  int nb = static_cast<int>(box->buttons.size());
+  Layout l;
+  l.buttonsW = nb * kButtonW + (nb - 1) * kButtonGap;
+  l.cx = std::max({2 * kPad + iconSpace + textW, 2 * kPad + l.buttonsW,
+                   static_cast<int>(capMeasure.right - capMeasure.left) + 2 * kPad, 280});
+  l.cx = std::min(l.cx, kScreenWidth - 20);
+  int body = std::max(textH, hasIcon ? kIcon : 0);
+  l.cy = std::min(kCaptionHeight + kPad + body + kPad + kButtonH + kPad, kScreenHeight - 20);
+  l.x = (kScreenWidth - l.cx) / 2;
+  l.y = (kScreenHeight - l.cy) / 2;
+  int textTop = kCaptionHeight + kPad + (body - textH) / 2;
+  box->textRect = RECT{kPad + iconSpace, textTop, l.cx - kPad, textTop + textH};
+  return l;
+}
+
+// Disables what the box keeps from input: the owner, or, task-modal without one, every
+// top-level window. Returns the windows it disabled.
+std::vector<HWND> DisableForBox(Window *owner, UINT type) {
+  std::vector<HWND> disabled;
+  if (owner) {
+    if (owner->enabled) {
+      EnableWindow(owner->hwnd, FALSE);
+      disabled.push_back(owner->hwnd);
+    }
+  } else if (type & MB_TASKMODAL) {
+    std::vector<HWND> tops;
+    for (Window *t : TopLevels()) tops.push_back(t->hwnd);
+    for (HWND h : tops)
+      if (Window *t = FromHandle(h); t && t->enabled) {
+        EnableWindow(h, FALSE);
+        disabled.push_back(h);
+      }
+  }
+  return disabled;
+}
+
+// The box's window and its row of buttons; false when the window cannot be made.
+bool CreateBoxWindows(Box *box, const Layout &l, Window *owner) {
+  box->hwnd =
+      CreateWindowExA(WS_EX_TOPMOST, kMessageBoxClass, box->caption.c_str(), WS_POPUP, l.x, l.y,
+                      l.cx, l.cy, owner ? owner->hwnd : nullptr, nullptr, nullptr, box);
+  if (!box->hwnd) return false;
+  int bx = (l.cx - l.buttonsW) / 2, by = l.cy - kPad - kButtonH;
+  for (int i = 0; i < static_cast<int>(box->buttons.size()); ++i) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                  (i == DefaultIndex(*box) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    HWND bh = CreateWindowExA(0, "button", box->buttons[i].label, style,
+                              bx + i * (kButtonW + kButtonGap), by, kButtonW, kButtonH, box->hwnd,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(box->buttons[i].id)),
+                              nullptr, nullptr);
+    box->buttonWindows.push_back(bh);
+  }
+  return true;
+}
+
+// Shows the box and runs it until a button is chosen, a queued answer is taken, or the
+// program quits; then gives the input back and destroys the box. Returns the choice.
+int RunBox(Box *box, std::vector<HWND> *disabled) {
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    g_openBoxes.push_back(box->hwnd);
+  }
+  ShowWindow(box->hwnd, SW_SHOW);
+  SetFocus(box->buttonWindows[DefaultIndex(*box)]);
+
+  auto done = [box] {
+    int answer;
+    if (box->done) return true;
+    if (!TakeAnswer(&answer)) return false;
+    box->result = answer;
+    return true;
+  };
+  int quitCode = 0;
+  const ModalEnd end = RunModalLoop(
+      box->hwnd, done, [box](const MSG &m) { return BoxKey(box, m); }, &quitCode);
+  if (end == ModalEnd::kQuit)
+    box->result = EscapeResult(*box) ? EscapeResult(*box) : box->buttons[0].id;
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    std::erase(g_openBoxes, box->hwnd);
+  }
+  // Enable first, so that activation goes back to the owner when the box goes.
+  for (HWND h : *disabled) EnableWindow(h, TRUE);
+  disabled->clear();
+  if (FromHandle(box->hwnd)) DestroyWindow(box->hwnd);
+  if (end == ModalEnd::kQuit) PostQuitMessage(quitCode);
+  return box->result;
+}
+
 }  // namespace
 
 WNDPROC MessageBoxWindowProc() { return BoxProc; }
@@ -249,104 +362,11 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     record = g_records.size() - 1;
   }
 
-  // Size the box around its text.
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ oldFont = SelectObject(screen, look::TextFont());
-  RECT measure{0, 0, kMaxTextWidth, 0};
-  DrawTextA(screen, box.text.c_str(), -1, &measure,
-            DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-  SelectObject(screen, look::BoldFont());
-  RECT capMeasure{0, 0, 700, 0};
-  DrawTextA(screen, box.caption.c_str(), -1, &capMeasure,
-            DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-  SelectObject(screen, oldFont);
-  ReleaseDC(nullptr, screen);
-  int textW = std::max<int>(measure.right - measure.left, 40);
-  int textH = std::max<int>(measure.bottom - measure.top, 18);
-  bool hasIcon = (uType & MB_ICONMASK) != 0;
-  int iconSpace = hasIcon ? kIcon + kPad : 0;
-  int nb = static_cast<int>(box.buttons.size());
-  int buttonsW = nb * kButtonW + (nb - 1) * kButtonGap;
-  int cx = std::max({2 * kPad + iconSpace + textW, 2 * kPad + buttonsW,
-                     static_cast<int>(capMeasure.right - capMeasure.left) + 2 * kPad, 280});
-  cx = std::min(cx, 780);
-  int body = std::max(textH, hasIcon ? kIcon : 0);
-  int cy = std::min(kCaptionHeight + kPad + body + kPad + kButtonH + kPad, 580);
-  int x = (800 - cx) / 2, y = (600 - cy) / 2;
-  int textTop = kCaptionHeight + kPad + (body - textH) / 2;
-  box.textRect = RECT{kPad + iconSpace, textTop, cx - kPad, textTop + textH};
-
-  // Disable what the box keeps from input.
-  std::vector<HWND> disabled;
+  const Layout layout = LayOut(&box);
   Window *owner = TopLevelOf(FromHandle(hWnd));
-  if (owner) {
-    if (owner->enabled) {
-      EnableWindow(owner->hwnd, FALSE);
-      disabled.push_back(owner->hwnd);
-    }
-  } else if (uType & MB_TASKMODAL) {
-    std::vector<HWND> tops;
-    for (Window *t : TopLevels()) tops.push_back(t->hwnd);
-    for (HWND h : tops)
-      if (Window *t = FromHandle(h); t && t->enabled) {
-        EnableWindow(h, FALSE);
-        disabled.push_back(h);
-      }
-  }
-
-  box.hwnd = CreateWindowExA(WS_EX_TOPMOST, kMessageBoxClass, box.caption.c_str(), WS_POPUP, x, y,
-                             cx, cy, owner ? owner->hwnd : nullptr, nullptr, nullptr, &box);
+  std::vector<HWND> disabled = DisableForBox(owner, uType);
   int result = 0;
-  if (box.hwnd) {
-    int bx = (cx - buttonsW) / 2, by = cy - kPad - kButtonH;
-    for (int i = 0; i < nb; ++i) {
-      DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                    (i == DefaultIndex(box) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-      HWND bh = CreateWindowExA(0, "button", box.buttons[i].label, style,
-                                bx + i * (kButtonW + kButtonGap), by, kButtonW, kButtonH, box.hwnd,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(box.buttons[i].id)),
-                                nullptr, nullptr);
-      box.buttonWindows.push_back(bh);
-    }
-    {
-      std::lock_guard<std::mutex> lk(g_mutex);
-      g_openBoxes.push_back(box.hwnd);
-    }
-    ShowWindow(box.hwnd, SW_SHOW);
-    SetFocus(box.buttonWindows[DefaultIndex(box)]);
-
-    bool quit = false;
-    int quitCode = 0;
-    while (!box.done) {
-      int answer;
-      if (TakeAnswer(&answer)) {
-        box.result = answer;
-        break;
-      }
-      MSG m;
-      RetrieveMessage(&m, nullptr, 0, 0, true, true);
-      if (m.message == WM_QUIT) {
-        quit = true;
-        quitCode = static_cast<int>(m.wParam);
-        box.result = EscapeResult(box) ? EscapeResult(box) : box.buttons[0].id;
-        break;
-      }
-      if (!FromHandle(box.hwnd)) break;
-      if (BoxKey(&box, m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    result = box.result;
-    {
-      std::lock_guard<std::mutex> lk(g_mutex);
-      std::erase(g_openBoxes, box.hwnd);
-    }
-    // Enable first, so that activation goes back to the owner when the box goes.
-    for (HWND h : disabled) EnableWindow(h, TRUE);
-    disabled.clear();
-    if (FromHandle(box.hwnd)) DestroyWindow(box.hwnd);
-    if (quit) PostQuitMessage(quitCode);
-  }
+  if (CreateBoxWindows(&box, layout, owner)) result = RunBox(&box, &disabled);
   for (HWND h : disabled) EnableWindow(h, TRUE);
   {
     std::lock_guard<std::mutex> lk(g_mutex);

@@ -12,9 +12,9 @@ namespace tbw {
 Surface &ScreenSurface() {
   static Surface screen = [] {
     Surface s;
-    s.width = 800;
-    s.height = 600;
-    s.pixels.assign(800 * 600, 0);
+    s.width = kScreenWidth;
+    s.height = kScreenHeight;
+    s.pixels.assign(kScreenWidth * kScreenHeight, 0);
     return s;
   }();
   return screen;

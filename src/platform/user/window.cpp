@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -201,7 +202,12 @@ void DestroyAllWindows() {
   while (!g_topLevels.empty()) DestroyWindow(g_topLevels.back()->hwnd);
 }
 
+std::atomic<LONG> g_dialogBaseUnits{MAKELONG(8, 16)};
+
+void SetDialogBaseUnits(int cx, int cy) { g_dialogBaseUnits = MAKELONG(cx, cy); }
+
 void ResetWindows() {
+  g_dialogBaseUnits = MAKELONG(8, 16);
   {
     std::lock_guard<std::mutex> lk(g_mapMutex);
     g_windows.clear();
@@ -445,9 +451,9 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
 int WINAPI GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXSCREEN:
-      return 800;
+      return kScreenWidth;
     case SM_CYSCREEN:
-      return 600;
+      return kScreenHeight;
     default:
       return 0;
   }
@@ -525,4 +531,5 @@ LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM w
   return item ? SendMessageA(item, Msg, wParam, lParam) : 0;
 }
 
-LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(8, 16); }
+// The system font's average character width and height, which dialog units are made of.
+LONG WINAPI GetDialogBaseUnits(void) { return tbw::user::g_dialogBaseUnits; }

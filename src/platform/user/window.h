@@ -75,6 +75,9 @@ bool HasClass(const char *name);
 void RegisterSystemClass(const char *name, WNDPROC proc, HCURSOR cursor, UINT style,
                          int cbWndExtra = 0);
 void ResetWindows();  // tests: forget every window and class
+// Tests: the base units GetDialogBaseUnits gives (8 x 16 unless set), as another system font
+// would give them.
+void SetDialogBaseUnits(int cx, int cy);
 
 // Destroys every window (used when the program's thread ends).
 void DestroyAllWindows();

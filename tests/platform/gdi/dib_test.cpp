@@ -1,7 +1,10 @@
 // StretchDIBits and SetDIBitsToDevice: formats, orientation, source origins, scan-line bands.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gdi_util.h"
+#include "resources/dib_decode.h"
 
 using gdit::Dib;
 using gdit::MemDc;
@@ -221,4 +224,47 @@ TEST(GdiDib, PageSizedTransferMatchesTheColourTable) {
   EXPECT_EQ(m.At(69, 70), RGB(1, 2, 3));
   EXPECT_EQ(m.At(70 + W, 70 + H - 1), RGB(1, 2, 3));
   EXPECT_EQ(m.At(70, 70 + H), RGB(1, 2, 3));
+}
+
+// A 16-bit pixel reads the same whether the program draws it or a resource image holds it:
+// channels of fewer than 8 bits scale to the nearest 8-bit value.
+TEST(GdiDib, SixteenBitChannelsScaleAlikeOnScreenAndInImages) {
+  struct Case {
+    const char *name;
+    bool bitfields;
+    uint16_t pixel;
+    COLORREF want;
+  } cases[] = {
+      {"555 mid", false, (16 << 10) | (16 << 5) | 16, RGB(132, 132, 132)},
+      {"555 full", false, 0x7FFF, RGB(255, 255, 255)},
+      {"565 mid", true, (16 << 11) | (32 << 5) | 16, RGB(132, 130, 132)},
+      {"565 low", true, (1 << 11) | (1 << 5) | 1, RGB(8, 4, 8)},
+  };
+  for (const Case &c : cases) {
+    std::vector<uint8_t> dib(40 + 12 + 4, 0);
+    BITMAPINFOHEADER hdr{};
+    hdr.biSize = 40;
+    hdr.biWidth = 1;
+    hdr.biHeight = 1;
+    hdr.biPlanes = 1;
+    hdr.biBitCount = 16;
+    hdr.biCompression = c.bitfields ? 3 : BI_RGB;
+    std::memcpy(dib.data(), &hdr, sizeof hdr);
+    const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
+    if (c.bitfields) std::memcpy(dib.data() + 40, masks, sizeof masks);
+    const size_t bitsAt = c.bitfields ? 52 : 40;
+    std::memcpy(dib.data() + bitsAt, &c.pixel, 2);
+
+    MemDc m(1, 1, kK);
+    ASSERT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 1, 1, 0, 0, 0, 1, dib.data() + bitsAt,
+                                reinterpret_cast<const BITMAPINFO *>(dib.data()), DIB_RGB_COLORS),
+              1)
+        << c.name;
+    EXPECT_EQ(m.At(0, 0), c.want) << c.name << ": drawn";
+
+    tbw::DecodedImage img;
+    ASSERT_TRUE(tbw::DecodeDib(dib.data(), dib.size(), bitsAt, false, &img)) << c.name;
+    const uint32_t px = img.argb[0];
+    EXPECT_EQ(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), c.want) << c.name << ": image";
+  }
 }

@@ -31,13 +31,13 @@ RECT InkBox(const MemDc &m, COLORREF paper = kPaper) {
 
 struct FontDc : MemDc {
   HFONT font;
-  HGDIOBJ old;
+  HGDIOBJ oldFont;
   FontDc(int w, int h, HFONT f) : MemDc(w, h, kPaper), font(f) {
-    old = SelectObject(dc, font);
+    oldFont = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
   }
   ~FontDc() {
-    SelectObject(dc, old);
+    SelectObject(dc, oldFont);
     DeleteObject(font);
   }
   TEXTMETRICA Metrics() {

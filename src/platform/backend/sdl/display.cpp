@@ -12,6 +12,7 @@
 #include "backend/present.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
+#include "core/env.h"
 #include "user/input.h"
 #include "winapi.h"
 
@@ -71,10 +72,7 @@ int VkFromKey(SDL_Keycode k) {
 
 // TB_SDL_DEBUG=1 logs window events and every present.
 bool Debug() {
-  static const bool on = [] {
-    const char *v = std::getenv("TB_SDL_DEBUG");
-    return v && *v && *v != '0';
-  }();
+  static const bool on = EnvFlag("TB_SDL_DEBUG");
   return on;
 }
 
@@ -84,7 +82,9 @@ void Queue(user::RawInput in) { user::QueueRawInput(in); }
 
 // The path that draws on the window; made again whenever the window changes size, since
 // some drivers keep drawing into a buffer of the old size otherwise.
-std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) { return MakeRendererPath(window); }
+std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) {
+  return MakeRendererPath(window);
+}
 
 class SdlDisplay final : public backend::Display {
  public:

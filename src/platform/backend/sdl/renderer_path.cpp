@@ -52,8 +52,8 @@ std::unique_ptr<PresentPath> MakeRendererPath(SDL_Window *window) {
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) return nullptr;
   SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
-  SDL_Texture *texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                           SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  SDL_Texture *texture = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   return std::make_unique<RendererPath>(window, renderer, texture);
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/diagnostics.h"
 #include "harness/sound_log.h"
-#include "page_test_util.h"
+#include "page/page_test_util.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "clip_reader.h"
-#include "wave_builder.h"
+#include "common/clip_reader.h"
+#include "common/wave_builder.h"
 #include "winmm/resample.h"
 #include "winmm/sound_mixer.h"
 #include "winmm/wave_image.h"

@@ -1,0 +1,50 @@
+# The Linux install (make install, make deb): the program in lib/tintabel3, beside it the
+# launcher bin/tintabel3 that starts it in the child's own folder, the pages and the tune
+# under share/tintabel3, a desktop entry and the icon in the hicolor theme.
+include(GNUInstallDirs)
+
+# The icon at the sizes the desktop asks for, from the same drawing as the Windows icon.
+find_program(TB_RSVG rsvg-convert REQUIRED)
+set(TB_ICON_SVG ${CMAKE_SOURCE_DIR}/resources/art/icon.svg)
+set(TB_ICON_PNGS)
+foreach(size 48 128 256)
+  set(png ${TB_GEN}/icons/hicolor/${size}x${size}/tintabel3.png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TB_GEN}/icons/hicolor/${size}x${size}
+    COMMAND ${TB_RSVG} -w ${size} -h ${size} -o ${png} ${TB_ICON_SVG}
+    DEPENDS ${TB_ICON_SVG}
+    COMMENT "Drawing the ${size} pixel desktop icon"
+    VERBATIM)
+  list(APPEND TB_ICON_PNGS ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(tb_desktop_icons DEPENDS ${TB_ICON_PNGS})
+add_dependencies(tintabel3 tb_desktop_icons)
+
+install(TARGETS tintabel3 RUNTIME DESTINATION lib/tintabel3)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3 DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${TB_GEN}/pages/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3
+        FILES_MATCHING PATTERN "*.TB3")
+install(DIRECTORY ${TB_GEN}/music/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3 OPTIONAL
+        FILES_MATCHING PATTERN "*.mid")
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME tintabel3.svg)
+
+# make deb: one package a parent installs with apt.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tintabel3)
+set(CPACK_PACKAGE_VERSION 4.22)
+set(CPACK_PACKAGE_CONTACT "The Tintabel 3 developers <tintabel3@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colouring program for young children")
+set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of 224 colours, click into a line-art picture and watch the region fill, with sound. The six pages are kept in the child's own folder between runs.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, cups-bsd")
+include(CPack)
