@@ -77,7 +77,8 @@ const char *ValidateTrack(MIDIFILE *file, MIDITRACK *track, int j) {
     if (e == 0xFF) {
       int t = ReadTrackByte(&cursor, end);
       if (t < 0)
-        return TrackError("Track %i Offset %i: Second byte problem on meta-event.", j, cursor, start);
+        return TrackError("Track %i Offset %i: Second byte problem on meta-event.", j, cursor,
+                          start);
       if (t < 0x07 || t == 0x7F) {
         int32_t len = ReadVarLen(&cursor, end);
         if (len < 0)
@@ -100,8 +101,8 @@ const char *ValidateTrack(MIDIFILE *file, MIDITRACK *track, int j) {
     if (e == 0xF0 || e == 0xF7) {
       int32_t len = ReadVarLen(&cursor, end);
       if (len < 0)
-        return TrackError("Track %i Offset %i: Variable-length problem on SysEx message.", j, cursor,
-                          start);
+        return TrackError("Track %i Offset %i: Variable-length problem on SysEx message.", j,
+                          cursor, start);
       if (!SkipBytes(&cursor, end, len))
         return TrackError("Track %i Offset %i Variable-Length data on SysEx message.", j, cursor,
                           start);

@@ -37,7 +37,7 @@ void FreeMidiFile(MIDIFILE *file);
 
 // The pieces of the loader, for the player and the tests.
 const char *ValidateTrack(MIDIFILE *file, MIDITRACK *track, int trackIndex);
-int ReadTrackByte(BYTE **cursor, const BYTE *end);  // 0..255, or -1 at the end
+int ReadTrackByte(BYTE **cursor, const BYTE *end);   // 0..255, or -1 at the end
 int32_t ReadVarLen(BYTE **cursor, const BYTE *end);  // the quantity, or -1
 uint16_t SwapShort(uint16_t value);
 uint32_t SwapLong(uint32_t value);

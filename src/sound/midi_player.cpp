@@ -85,8 +85,7 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   // From the main thread (a file name) no callback may run while objFile is read or replaced;
   // from the callback (NULL) its own timer is already killed and no other one runs.
   if (fileName) HaltCallbacks();
-  MIDIFILE file;
-  memset(&file, 0, sizeof file);
+  MIDIFILE file = {};
   file.hWndOwner = objFile.hWndOwner;
   file.hMidiOut = objFile.hMidiOut;
   if (const char *message = LoadMidiFile(fileName ? fileName : pszFileName, &file)) {
@@ -183,8 +182,8 @@ int MIDIMESSAGES::PlayNextEvent(MIDIFILE *file, int t) {
   return track->bEnded;
 }
 
-void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser,
-                                          DWORD_PTR dw1, DWORD_PTR dw2) {
+void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1,
+                                          DWORD_PTR dw2) {
   (void)uMsg;
   (void)dw1;
   (void)dw2;

@@ -2,14 +2,12 @@
 // whose callback walks all tracks in step, and starts the file over, read afresh, whenever
 // every track has ended.
 #pragma once
-#include <cstring>
-
 #include "sound/midi_file.h"
 #include "winapi.h"
 
 class MIDIMESSAGES {
  public:
-  MIDIMESSAGES() : nDeviceID(0), pszFileName(NULL) { memset(&objFile, 0, sizeof objFile); }
+  MIDIMESSAGES() : objFile(), nDeviceID(0), pszFileName(NULL) {}
 
   void PlayFile(const char *fileName);  // NULL: the file last started, again
   void StopPlayback(MIDIFILE *file);

@@ -18,8 +18,8 @@ void MIDI_MANAGER::InitializeFileNames(const char *const *names, HWND window) {
     // A path that does not fit means no music, never a cut name that may be another file's.
     int needed = -1;
     if (length > 0 && length < sizeof szDirectory)
-      needed = snprintf(entry.szFullPath, sizeof entry.szFullPath, "%s\\%s", szDirectory,
-                        entry.pszName);
+      needed =
+          snprintf(entry.szFullPath, sizeof entry.szFullPath, "%s\\%s", szDirectory, entry.pszName);
     if (needed < 0 || needed >= static_cast<int>(sizeof entry.szFullPath))
       entry.szFullPath[0] = '\0';
   }

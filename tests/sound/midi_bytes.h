@@ -59,8 +59,8 @@ inline Bytes operator+(Bytes a, const Bytes &b) {
 inline const Bytes kEndOfTrack = {0x00, 0xFF, 0x2F, 0x00};
 
 inline void WriteFile(const std::string &path, const Bytes &b) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(b.data()),
-                                              static_cast<std::streamsize>(b.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 }  // namespace midibytes

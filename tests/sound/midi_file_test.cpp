@@ -48,11 +48,14 @@ struct Row {
   const char *message;  // "" = loads
 };
 
-std::string TrackMessage(const char *text) { return std::string("Error encountered in file: ") + text; }
+std::string TrackMessage(const char *text) {
+  return std::string("Error encountered in file: ") + text;
+}
 
 TEST_F(MidiFileTest, EachFileGivesItsMessage) {
   Bytes deltaOverflow;
-  for (int i = 0; i < 9; i++) deltaOverflow = deltaOverflow + Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x40};
+  for (int i = 0; i < 9; i++)
+    deltaOverflow = deltaOverflow + Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x40};
   const Bytes manyTracks0 = Header(0, 32768, 96) + Chunk(kGoodTrack);
   const Bytes manyTracks1 = Header(1, 40000, 96) + Chunk(kGoodTrack);
   const Row rows[] = {
@@ -81,7 +84,8 @@ TEST_F(MidiFileTest, EachFileGivesItsMessage) {
       {"40000 tracks, format 1", manyTracks1,
        "Error encountered when allocating memory for this file."},
       {"0 tracks", Header(1, 0, 96), ""},
-      {"other chunk between tracks", Header(1, 2, 96) + Chunk(kGoodTrack, "XTrk") + Chunk(kGoodTrack),
+      {"other chunk between tracks",
+       Header(1, 2, 96) + Chunk(kGoodTrack, "XTrk") + Chunk(kGoodTrack),
        "Error encountered when reading track chunk."},
       {"track shorter than its length", Header(0, 1, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 9, 0},
        "Error encountered when reading track chunk."},
@@ -93,7 +97,8 @@ TEST_F(MidiFileTest, EachFileGivesItsMessage) {
       {"no End of Track", Smf(0, 96, {kNote}), "Track 0 Offset 4: Delta-time problem."},
       {"second track at fault", Smf(1, 96, {kGoodTrack, kNote}),
        "Track 1 Offset 4: Delta-time problem."},
-      {"delta 80 80 80 80 01", Smf(0, 96, {Bytes{0x80, 0x80, 0x80, 0x80, 0x01, 0xFF, 0x2F, 0x00}}), ""},
+      {"delta 80 80 80 80 01", Smf(0, 96, {Bytes{0x80, 0x80, 0x80, 0x80, 0x01, 0xFF, 0x2F, 0x00}}),
+       ""},
       {"delta too long", Smf(0, 96, {Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x01} + kEndOfTrack}),
        "Track 0 Offset 5: Delta-time problem."},
       {"total ticks overflow", Smf(0, 96, {deltaOverflow + kEndOfTrack}),
@@ -109,7 +114,8 @@ TEST_F(MidiFileTest, EachFileGivesItsMessage) {
        "Track 0 Offset 3: Length problem on meta-event."},
       {"other meta data", Smf(0, 96, {Bytes{0x00, 0xFF, 0x58, 0x04, 4, 2}}),
        "Track 0 Offset 6: Data problem on meta-event."},
-      {"tempo of 3 bytes", Smf(0, 96, {Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20} + kEndOfTrack}), ""},
+      {"tempo of 3 bytes",
+       Smf(0, 96, {Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20} + kEndOfTrack}), ""},
       {"SysEx length", Smf(0, 96, {Bytes{0x00, 0xF0}}),
        "Track 0 Offset 2: Variable-length problem on SysEx message."},
       {"SysEx data", Smf(0, 96, {Bytes{0x00, 0xF7, 0x03, 0x01}}),
@@ -124,7 +130,8 @@ TEST_F(MidiFileTest, EachFileGivesItsMessage) {
       {"program change has one data byte",
        Smf(0, 96, {Bytes{0x00, 0xC0, 0x05, 0x00, 0xD0, 0x10} + kEndOfTrack}), ""},
       {"running status", Smf(0, 96, {kNote + Bytes{0x10, 0x3C, 0x00} + kEndOfTrack}), ""},
-      {"data before any status: two bytes", Smf(0, 96, {Bytes{0x00, 0x3C, 0x40} + kEndOfTrack}), ""},
+      {"data before any status: two bytes", Smf(0, 96, {Bytes{0x00, 0x3C, 0x40} + kEndOfTrack}),
+       ""},
   };
   for (const Row &row : rows) {
     const std::string want = row.message[0] && std::string(row.message).rfind("Track", 0) == 0
@@ -146,8 +153,9 @@ TEST(MidiFileOpen, AMissingFileCannotBeLoaded) {
 }
 
 TEST_F(MidiFileTest, TheWrappedFileLoadsAsTheBareOne) {
-  const Bytes smf = Smf(1, 480, {kGoodTrack, Bytes{0x83, 0x60, 0xFF, 0x01, 0x81, 0x00} +
-                                                 Bytes(128, 'x') + kEndOfTrack});
+  const Bytes smf =
+      Smf(1, 480,
+          {kGoodTrack, Bytes{0x83, 0x60, 0xFF, 0x01, 0x81, 0x00} + Bytes(128, 'x') + kEndOfTrack});
   ASSERT_EQ("", Load(Riff(smf)));
   EXPECT_EQ(1, file_.wFormat);
   EXPECT_EQ(2, file_.nTracks);
@@ -155,7 +163,7 @@ TEST_F(MidiFileTest, TheWrappedFileLoadsAsTheBareOne) {
   ASSERT_EQ(kGoodTrack.size(), file_.pTracks[0].dwLength);
   EXPECT_EQ(0, memcmp(kGoodTrack.data(), file_.pTracks[0].pData, kGoodTrack.size()));
   EXPECT_EQ(480, file_.pTracks[1].nTotalTicks);  // 0x83 0x60, the long text skipped whole
-  EXPECT_EQ(nullptr, file_.pTracks[0].pCursor);   // the validator keeps a cursor of its own
+  EXPECT_EQ(nullptr, file_.pTracks[0].pCursor);  // the validator keeps a cursor of its own
 }
 
 TEST(MidiFileParts, VarLenAndSwaps) {

@@ -91,7 +91,7 @@ TEST_F(MidiPlayerTest, PlaysEveryMessageAtItsPeriodAndStartsOverAfterTheLastEndO
   player_.CloseDevice();
 
   const std::vector<Sent> sent = SentSince(start);
-  const std::vector<Sent> want = {{1, 0x05C0},   {1, 0x403C90},  {51, 0x003C90}, {101, 0x504090},
+  const std::vector<Sent> want = {{1, 0x05C0},     {1, 0x403C90}, {51, 0x003C90}, {101, 0x504090},
                                   {151, 0x004080}, {152, 0x05C0}, {152, 0x403C90}};
   ASSERT_GE(sent.size(), want.size());
   EXPECT_EQ(want, std::vector<Sent>(sent.begin(), sent.begin() + 7));
@@ -117,14 +117,17 @@ TEST_F(MidiPlayerTest, OpeningSendsSixteenProgramChangesTenMillisecondsApart) {
   EXPECT_EQ(tbh::MidiCallKind::Reset, calls[1].kind);
   for (int ch = 0; ch < 16; ch++) {
     EXPECT_EQ(0xC0u | ch, calls[2 + ch].value);
-    if (ch) EXPECT_EQ(10u, calls[2 + ch].clock - calls[1 + ch].clock);
+    if (ch) {
+      EXPECT_EQ(10u, calls[2 + ch].clock - calls[1 + ch].clock);
+    }
   }
 }
 
 TEST_F(MidiPlayerTest, ATempoEventShorterThanThreeBytesIsSkipped) {
   // Read as three bytes, the short tempo would swallow the status of the note after it.
-  WriteFile(path_, Smf(0, 500, {Bytes{0x00, 0xFF, 0x51, 0x02, 0x00, 0x10, 0x0A, 0x90, 0x3C, 0x40,
-                                      0x00, 0xFF, 0x2F, 0x00}}));
+  WriteFile(path_, Smf(0, 500,
+                       {Bytes{0x00, 0xFF, 0x51, 0x02, 0x00, 0x10, 0x0A, 0x90, 0x3C, 0x40, 0x00,
+                              0xFF, 0x2F, 0x00}}));
   Open();
   const uint64_t start = tbh::TimerPeriods();
   player_.PlayFile(path_.c_str());
@@ -176,7 +179,9 @@ TEST_F(MidiPlayerTest, WithoutADeviceCloseStillStopsTheTimer) {
   player_.PlayFile(path_.c_str());
   ASSERT_TRUE(WaitFor([&] { return tbh::TimerPeriods() > 2; }));
   for (const tbh::MidiCall &c : tbh::MidiCalls())
-    if (c.kind == tbh::MidiCallKind::ShortMsg) ASSERT_EQ(unsigned{MMSYSERR_INVALHANDLE}, c.result);
+    if (c.kind == tbh::MidiCallKind::ShortMsg) {
+      ASSERT_EQ(unsigned{MMSYSERR_INVALHANDLE}, c.result);
+    }
   player_.CloseDevice();
   EXPECT_EQ(0u, player_.objFile.bTimerRunning);
   const uint64_t now = tbh::TimerPeriods();

@@ -78,16 +78,16 @@ class MusicTest : public ProgramDirTest {
     std::vector<std::string> all = LogLines();
     return std::vector<std::string>(all.begin() + std::min(from, all.size()), all.end());
   }
-  std::string Hwnd() { return std::to_string(static_cast<int>(reinterpret_cast<INT_PTR>(hwndMain))); }
+  std::string Hwnd() {
+    return std::to_string(static_cast<int>(reinterpret_cast<INT_PTR>(hwndMain)));
+  }
 };
 
 TEST_F(MusicTest, StartUpOpensTheDeviceAndPlaysFromTheTop) {
   Start();
   const std::vector<std::string> want = {
-      "WM_ACTIVATEAPP HWnd " + Hwnd(),
-      "MIDI_MANAGER::ActivateApp 1",
-      "MIDI_MANAGER::InitializeFileNames",
-      "MIDIMESSAGES::User_Opendevice objFile.hMidiOut 0",
+      "WM_ACTIVATEAPP HWnd " + Hwnd(),     "MIDI_MANAGER::ActivateApp 1",
+      "MIDI_MANAGER::InitializeFileNames", "MIDIMESSAGES::User_Opendevice objFile.hMidiOut 0",
       "MidiManager.InitializedMIDI();",
   };
   EXPECT_EQ(want, LogLines());
@@ -109,8 +109,9 @@ TEST_F(MusicTest, DeactivationStopsAndActivationStartsAgainFromTheBeginning) {
   size_t mark = LogLines().size();
   tbh::SetAppActive(false);
   ASSERT_TRUE(tbh::WaitIdle());
-  EXPECT_EQ((std::vector<std::string>{"WM_ACTIVATEAPP HWnd " + Hwnd(), "MIDI_MANAGER::ActivateApp 0"}),
-            LinesFrom(mark));
+  EXPECT_EQ(
+      (std::vector<std::string>{"WM_ACTIVATEAPP HWnd " + Hwnd(), "MIDI_MANAGER::ActivateApp 0"}),
+      LinesFrom(mark));
   EXPECT_TRUE(TimerStopped());
   EXPECT_EQ(1u, CountCalls(tbh::MidiCallKind::Close));
   EXPECT_EQ(nullptr, MidiMessages.objFile.pTracks) << "the file is freed";
@@ -119,10 +120,11 @@ TEST_F(MusicTest, DeactivationStopsAndActivationStartsAgainFromTheBeginning) {
   mark = LogLines().size();
   tbh::SetAppActive(true);
   ASSERT_TRUE(tbh::WaitIdle());
-  EXPECT_EQ((std::vector<std::string>{"WM_ACTIVATEAPP HWnd " + Hwnd(), "MIDI_MANAGER::ActivateApp 1",
-                                      "MIDI_MANAGER::InitializeFileNames",
-                                      "MIDIMESSAGES::User_Opendevice objFile.hMidiOut 0"}),
-            LinesFrom(mark));
+  EXPECT_EQ(
+      (std::vector<std::string>{"WM_ACTIVATEAPP HWnd " + Hwnd(), "MIDI_MANAGER::ActivateApp 1",
+                                "MIDI_MANAGER::InitializeFileNames",
+                                "MIDIMESSAGES::User_Opendevice objFile.hMidiOut 0"}),
+      LinesFrom(mark));
   EXPECT_EQ(1u, CountCalls(tbh::MidiCallKind::Open));
   EXPECT_TRUE(TimerRuns());
   const std::vector<tbh::MidiCall> sent = tbh::MidiMessagesSent();
@@ -140,10 +142,11 @@ TEST_F(MusicTest, TwoActivationsInARowRestartTheMusicWithoutOpeningTwice) {
   const size_t mark = LogLines().size();
   PostMessageA(hwndMain, WM_ACTIVATEAPP, TRUE, 0);  // the desktop tells it once more
   ASSERT_TRUE(tbh::WaitIdle());
-  EXPECT_EQ((std::vector<std::string>{"WM_ACTIVATEAPP HWnd " + Hwnd(), "MIDI_MANAGER::ActivateApp 1",
-                                      "MIDI_MANAGER::InitializeFileNames",
-                                      "MIDIMESSAGES::User_Opendevice objFile.hMidiOut " + handle}),
-            LinesFrom(mark));
+  EXPECT_EQ(
+      (std::vector<std::string>{"WM_ACTIVATEAPP HWnd " + Hwnd(), "MIDI_MANAGER::ActivateApp 1",
+                                "MIDI_MANAGER::InitializeFileNames",
+                                "MIDIMESSAGES::User_Opendevice objFile.hMidiOut " + handle}),
+      LinesFrom(mark));
   EXPECT_EQ(0u, CountCalls(tbh::MidiCallKind::Open));
   EXPECT_EQ(1u, CountCalls(tbh::MidiCallKind::Reset)) << "the playing pass stopped";
   EXPECT_TRUE(TimerRuns());

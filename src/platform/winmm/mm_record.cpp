@@ -30,7 +30,9 @@ std::atomic<bool> g_paused{false};
 uint64_t Periods() { return g_periods.load(std::memory_order_relaxed); }
 void CountPeriod() { g_periods.fetch_add(1, std::memory_order_relaxed); }
 
-bool Recording() { return !g_paused.load(std::memory_order_relaxed) && backend::TheAudio().RecordsCalls(); }
+bool Recording() {
+  return !g_paused.load(std::memory_order_relaxed) && backend::TheAudio().RecordsCalls();
+}
 
 void PauseRecording(bool paused) { g_paused.store(paused); }
 

@@ -25,8 +25,8 @@ struct MidiCall {
   MidiCallKind kind;
   uint32_t value = 0;  // the message word (ShortMsg), the device id (Open)
   unsigned result = 0;
-  uint64_t tick = 0;    // Periods() at the call
-  uint32_t clock = 0;   // the program's clock at the call
+  uint64_t tick = 0;   // Periods() at the call
+  uint32_t clock = 0;  // the program's clock at the call
 };
 
 bool Recording();

@@ -46,7 +46,7 @@ struct Probe {
   std::atomic<int> calls{0};
   std::atomic<bool> inside{false};
   std::atomic<DWORD_PTR> user{0};
-  std::atomic<UINT> selfKillAt{0};     // the call at which the callback kills its own timer
+  std::atomic<UINT> selfKillAt{0};  // the call at which the callback kills its own timer
   std::atomic<bool> killReturned{false};
 };
 

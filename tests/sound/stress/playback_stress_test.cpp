@@ -28,11 +28,12 @@ TEST(PlaybackStress, StartStopAndSwitchWhileCallbacksRun) {
   // A file that ends after a few periods, so that the callbacks loop it all the time, and a
   // longer one with a tempo change.
   const std::string shortFile = dir + "/short.mid", longFile = dir + "/long.mid";
-  WriteFile(shortFile, Smf(0, 500, {Bytes{0x00, 0x90, 0x3C, 0x40, 0x02, 0x3C, 0x00} + kEndOfTrack}));
-  WriteFile(longFile,
-            Smf(1, 500, {Bytes{0x05, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90} + kEndOfTrack,
-                         Bytes{0x00, 0xC0, 0x05, 0x00, 0x90, 0x40, 0x50, 0x0A, 0x80, 0x40, 0x00} +
-                             kEndOfTrack}));
+  WriteFile(shortFile,
+            Smf(0, 500, {Bytes{0x00, 0x90, 0x3C, 0x40, 0x02, 0x3C, 0x00} + kEndOfTrack}));
+  WriteFile(longFile, Smf(1, 500,
+                          {Bytes{0x05, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90} + kEndOfTrack,
+                           Bytes{0x00, 0xC0, 0x05, 0x00, 0x90, 0x40, 0x50, 0x0A, 0x80, 0x40, 0x00} +
+                               kEndOfTrack}));
   static std::string names[2];
   names[0] = shortFile;
   names[1] = longFile;
@@ -41,9 +42,15 @@ TEST(PlaybackStress, StartStopAndSwitchWhileCallbacksRun) {
   std::mt19937 random(11);
   for (int i = 0; i < 3000; i++) {
     switch (random() % 5) {
-      case 0: player.CloseDevice(); break;
-      case 1: player.User_Opendevice(NULL); break;
-      default: player.PlayFile(names[random() % 2].c_str()); break;
+      case 0:
+        player.CloseDevice();
+        break;
+      case 1:
+        player.User_Opendevice(NULL);
+        break;
+      default:
+        player.PlayFile(names[random() % 2].c_str());
+        break;
     }
     if (random() % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
   }

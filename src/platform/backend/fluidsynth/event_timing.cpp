@@ -5,8 +5,8 @@
 namespace tbw::fluid {
 
 namespace {
-constexpr double kSmoothing = 0.02;     // share of each callback's own timing taken in
-constexpr double kResyncNs = 50e6;      // further off than this: a stall, start afresh
+constexpr double kSmoothing = 0.02;  // share of each callback's own timing taken in
+constexpr double kResyncNs = 50e6;   // further off than this: a stall, start afresh
 }  // namespace
 
 void EventTiming::BeginBlock(int64_t nowNs, int frames) {

@@ -19,18 +19,16 @@ namespace {
 
 // Debian's GM soundfonts, the program's own choice first.
 constexpr const char *kSoundfonts[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/soundfonts/FluidR3_GM.sf2",
-    "/usr/share/soundfonts/default.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/soundfonts/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-constexpr int64_t kLatencyNs = 30'000'000;  // above a callback period with room for its jitter
-constexpr double kGain = 0.3;               // the music sits under the effects
-constexpr int kChunk = 512;                 // frames rendered per write
-constexpr uint32_t kResetWord = 0xFFFFFFFF; // not a short message: the reset's own marker
-constexpr double kFadeSeconds = 0.005;      // a reset fades out over this, without a click
+constexpr int64_t kLatencyNs = 30'000'000;   // above a callback period with room for its jitter
+constexpr double kGain = 0.3;                // the music sits under the effects
+constexpr int kChunk = 512;                  // frames rendered per write
+constexpr uint32_t kResetWord = 0xFFFFFFFF;  // not a short message: the reset's own marker
+constexpr double kFadeSeconds = 0.005;       // a reset fades out over this, without a click
 
 int64_t NowNs() {
   using namespace std::chrono;
@@ -149,14 +147,29 @@ class Synth final : public backend::AudioSource {
     const int status = word & 0xFF, d1 = (word >> 8) & 0x7F, d2 = (word >> 16) & 0x7F;
     const int ch = status & 0x0F;
     switch (status & 0xF0) {
-      case 0x80: fluid_synth_noteoff(synth_, ch, d1); break;
-      case 0x90: fluid_synth_noteon(synth_, ch, d1, d2); break;  // velocity 0 is a note off
-      case 0xA0: fluid_synth_key_pressure(synth_, ch, d1, d2); break;
-      case 0xB0: fluid_synth_cc(synth_, ch, d1, d2); break;
-      case 0xC0: fluid_synth_program_change(synth_, ch, d1); break;
-      case 0xD0: fluid_synth_channel_pressure(synth_, ch, d1); break;
-      case 0xE0: fluid_synth_pitch_bend(synth_, ch, d1 | (d2 << 7)); break;
-      default: break;
+      case 0x80:
+        fluid_synth_noteoff(synth_, ch, d1);
+        break;
+      case 0x90:
+        fluid_synth_noteon(synth_, ch, d1, d2);
+        break;  // velocity 0 is a note off
+      case 0xA0:
+        fluid_synth_key_pressure(synth_, ch, d1, d2);
+        break;
+      case 0xB0:
+        fluid_synth_cc(synth_, ch, d1, d2);
+        break;
+      case 0xC0:
+        fluid_synth_program_change(synth_, ch, d1);
+        break;
+      case 0xD0:
+        fluid_synth_channel_pressure(synth_, ch, d1);
+        break;
+      case 0xE0:
+        fluid_synth_pitch_bend(synth_, ch, d1 | (d2 << 7));
+        break;
+      default:
+        break;
     }
   }
 
