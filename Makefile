@@ -1,5 +1,5 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test check run demo windows bench clean windows-test windows-installer install deb
+.PHONY: setup build test check run demo windows bench fuzz clean windows-test windows-installer install deb
 
 JOBS ?= $(shell nproc)
 
@@ -51,5 +51,13 @@ bench: setup
 	cmake --build build-bench -j $(JOBS)
 	scripts/bench
 
+# Every fuzz target (fuzz/) for FUZZ_SECONDS seconds each, with its executions per second.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTB_FUZZ=ON -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target tb_fuzz
+	scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-test build-windows build-bench build-check build-tsan
+	rm -rf build build-test build-windows build-bench build-check build-tsan build-fuzz

@@ -4,18 +4,33 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
-pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# libcups ships no pkg-config file.
+find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
+find_library(CUPS_LIBRARY cups REQUIRED)
 find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo)/")
-add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES})
+
+# The face the text calls fall back on when fontconfig finds none (gdi/fonts.cpp).
+enable_language(ASM)
+find_file(TB_BUILTIN_FONT LiberationSans-Regular.ttf
+          PATHS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2
+          NO_DEFAULT_PATH REQUIRED)
+set(TB_BUILTIN_FONT_ASM ${TB_GEN}/builtin_font.S)
+file(WRITE ${TB_BUILTIN_FONT_ASM}.in
+     "\t.section .rodata\n\t.balign 16\n\t.global tbw_builtin_font\n"
+     "\t.global tbw_builtin_font_end\ntbw_builtin_font:\n\t.incbin \"${TB_BUILTIN_FONT}\"\n"
+     "tbw_builtin_font_end:\n\t.section .note.GNU-stack,\"\",@progbits\n")
+configure_file(${TB_BUILTIN_FONT_ASM}.in ${TB_BUILTIN_FONT_ASM} COPYONLY)
+set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${TB_BUILTIN_FONT})
+add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
                       PkgConfig::FLUIDSYNTH Threads::Threads tb_resources)
-if(CAIRO_FOUND)
-  target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO)
-endif()
+target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
+target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
 
 # The resources named in resources/tintabel3.rc, embedded into the executable.
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
@@ -46,4 +61,5 @@ endif()
 # The layer's own demo program (build/tbdemo): a window, buttons and a message box.
 add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)
 target_link_libraries(tbdemo PRIVATE tb_platform tb_resources)
+target_include_directories(tbdemo PRIVATE src/platform)
 set_target_properties(tbdemo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

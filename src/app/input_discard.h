@@ -11,5 +11,6 @@
 #define MOUSE_INPUT_FIRST 0x0200
 #define MOUSE_INPUT_LAST 0x0209
 
-// Removes every keyboard message, then every mouse message, queued for the main window.
+// Removes every keyboard message, then every mouse message, queued for the main window and
+// for each of its child windows (the buttons).
 void DiscardMainWindowInput();

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/print.h"
 #include "page/fill.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
@@ -25,7 +26,8 @@ static int bEnding = 0;
 // the child's colouring either. It is saved before the ending screen shows, so that nothing is
 // lost if the program is ended while that screen is up.
 static void SavePageOnClose() {
-  if (!bQuitSaved && ScreenState == SCREEN_MAIN) SavePage(PageFiles[nPage]);
+  if (!bQuitSaved && ScreenState == SCREEN_MAIN && CurrentPageInMemory())
+    SavePage(PageFiles[nPage]);
   bQuitSaved = 1;
 }
 
@@ -51,12 +53,12 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case ID_QUIT:
       MidiManager.StopMusic();
-      SavePage(PageFiles[nPage]);
+      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       bQuitSaved = 1;
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:
-      // PrintPage(hwnd) comes with printing.
+      PrintPage(hwnd);
       SetFocus(hwnd);
       return 1;
     case ID_CLEAR:

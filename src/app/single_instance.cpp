@@ -14,6 +14,9 @@ SINGLE_INSTANCE::~SINGLE_INSTANCE() {
 
 bool SINGLE_INSTANCE::IsFirstInstance(const char *name) {
   hMutex = CreateMutexA(NULL, TRUE, name);
+  // No mutex at all: another copy may be running, and two copies would save over each
+  // other's pages, so this one does not start.
+  if (!hMutex) return false;
   bool bExisted = GetLastError() == ERROR_ALREADY_EXISTS;
   // Only the mutex's existence matters; the handle stays open until the process ends.
   if (hMutex) ReleaseMutex(hMutex);

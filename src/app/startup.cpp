@@ -10,6 +10,7 @@
 #include "page/colours.h"
 #include "page/gmem.h"
 #include "page/page_file.h"
+#include "page/page_list.h"
 #include "page/picker.h"
 #include "sound/sound_effects.h"
 
@@ -38,6 +39,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
   SetFullScreenMode();
   SetOutOfMemoryHandler(OutOfMemoryBox);
   if (!AllocPageBuffers()) return 0;
+  RemoveStaleSaves();
   InitDialogTables();
 
   hbmTopBottom = LoadBitmapA(hInst, "TopBottomBorder");

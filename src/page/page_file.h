@@ -26,6 +26,9 @@ extern BYTE *lpDibPrint;  // the page turned a quarter, with a 4-pixel border, f
 int LoadPage(const char *fileName);
 int SavePage(const char *fileName);
 int DrawPage(HDC hdc);
+// Removes the temporary file that a save of `fileName` cut short left behind, if it was
+// written before `ftStart` (the program's start).
+void RemoveStaleSave(const char *fileName, const FILETIME &ftStart);
 // 1-bit pixels to colour indices, most significant bit first: set -> blank, clear -> line.
 void ExpandLineArtRow(const BYTE *src, BYTE *dst, int byteCount);
 

@@ -10,9 +10,21 @@ const char *const PageFiles[6] = {"BAT.TB3",   "BUSHBABY.TB3", "KIWI.TB3",
                                   "SNAIL.TB3", "WALRUS.TB3",   "BUY_ME3.TB3"};
 const int PageTitles[6] = {3, 7, 29, 44, 48, 0};
 
+// The page whose file the page in memory came from; -1 before the first load. A step to a
+// page that fails to load moves nPage on while the old page stays in memory.
+static int nPageInMemory = -1;
+
+bool CurrentPageInMemory() { return nPageInMemory >= 0 && nPageInMemory == nPage; }
+
 static void NoUsablePage() {
   MessageBoxA(hwndMain, LoadResString(9, 0), LoadResString(5, 1), MB_OK);
   Shutdown(hwndMain);
+}
+
+void RemoveStaleSaves() {
+  FILETIME ftStart;
+  GetSystemTimeAsFileTime(&ftStart);
+  for (int i = 0; i < 6; i++) RemoveStaleSave(PageFiles[i], ftStart);
 }
 
 void LoadFirstPage() {
@@ -25,6 +37,7 @@ void LoadFirstPage() {
     nPage++;
     ok = LoadPage(PageFiles[nPage]);
   }
+  nPageInMemory = nPage;
   // The boxes of failed loads pump messages: the main screen may have been painted
   // without a page meanwhile.
   if (nPage != 0) InvalidateRect(hwndMain, NULL, FALSE);
@@ -36,7 +49,7 @@ void LoadFirstPage() {
 // After one full turn without a loadable page (the one just saved included) the program
 // cannot go on: the same end as at the first load.
 static int StepPage(HWND hwnd, int step) {
-  SavePage(PageFiles[nPage]);
+  if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
   int tries = 0;
   do {
     if (tries++ == 6) {
@@ -45,6 +58,7 @@ static int StepPage(HWND hwnd, int step) {
     }
     nPage = (nPage + step + 6) % 6;
   } while (!LoadPage(PageFiles[nPage]));
+  nPageInMemory = nPage;
 
   HDC hdc = GetDC(hwndMain);
   DrawPage(hdc);

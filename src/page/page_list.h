@@ -11,6 +11,11 @@ extern const int PageTitles[6];  // strip of the titles bitmap for each page
 #define TITLE_WIDTH 140
 #define TITLE_HEIGHT 10
 
+// Whether the page in memory is the page nPage names, so that saving it into
+// PageFiles[nPage] is right.
+bool CurrentPageInMemory();
+// Removes what saves cut short by an ended run left beside the page files.
+void RemoveStaleSaves();
 // Loads the first loadable page from nPage on; shuts the program down if none loads.
 void LoadFirstPage();
 int NextPage(HWND hwnd);      // ID_PAGEDOWN

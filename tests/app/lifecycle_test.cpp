@@ -206,4 +206,42 @@ TEST_F(LifecycleTest, TheProgramStartedAgainWhileOneRunsEndsAtOnceWithZero) {
   EXPECT_TRUE(before == tbh::Frame());
 }
 
+// A close while the box of a page that failed to load is up saves nothing: the page in
+// memory is still the one left, and the damaged file is not the place for it.
+TEST_F(LifecycleTest, ACloseAfterAPageFailedToLoadWritesNoPageIntoItsFile) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  const std::vector<uint8_t> damaged = {'T', 'B', 1, 2, 3};
+  {
+    std::ofstream f("BUSHBABY.TB3", std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char *>(damaged.data()), damaged.size());
+  }
+  tbh::PressKey(VK_NEXT);
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  EXPECT_EQ("This is not a tintabel page.", tbh::MessageBoxes().back().text);
+  PostMessageA(hwndMain, WM_CLOSE, 0, 0);
+  tbh::AnswerMessageBoxes(std::vector<int>(6, IDOK));
+  for (int i = 0; i < 10 && tbh::WaitIdle(); i++) tbh::PressKey(VK_RETURN);  // the ending
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(damaged, apptest::ReadFile("BUSHBABY.TB3"));
+}
+
+// What a save cut short by a kill left beside a page file goes at the next start, beside
+// the file a linked page leads to as well; anything else stays.
+TEST_F(LifecycleTest, TemporaryFilesOfCutShortSavesGoAtStartUp) {
+  namespace fs = std::filesystem;
+  fs::create_directory("real");
+  fs::rename("KIWI.TB3", "real/KIWI.TB3");
+  fs::create_symlink("real/KIWI.TB3", "KIWI.TB3");
+  for (const char *name : {"BAT.TB3.tmp", "real/KIWI.TB3.tmp", "notes.tmp"}) {
+    std::ofstream(name).put('x');
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  EXPECT_FALSE(fs::exists("BAT.TB3.tmp"));
+  EXPECT_FALSE(fs::exists("real/KIWI.TB3.tmp"));
+  EXPECT_TRUE(fs::exists("notes.tmp"));
+  EXPECT_TRUE(fs::is_symlink("KIWI.TB3"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // the main screen is handled in between.
 #include <gtest/gtest.h>
 
+#include "app/buttons.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/page_list.h"
@@ -118,6 +119,43 @@ TEST_F(InputLockTest, ACloseDuringAFillWaitsForItsEnd) {
   for (int yy = 0; yy < PageHeight(); yy++)
     for (int xx = 0; xx < PageWidth(); xx++) saved.push_back(*PagePixel(xx, yy));
   EXPECT_EQ(expected, saved);
+}
+
+// Clicks on the buttons (windows of their own) queued at every clock read, more than the
+// animation drops one at a time, so that some are still waiting when it ends and the main
+// window takes input again: none of them acts.
+TEST_F(InputLockTest, ButtonClicksQueuedAtTheVeryEndOfAnAnimationAreDropped) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(FindRegion(50, 2000, &x, &y));
+  const std::vector<uint8_t> expected =
+      ReferenceFill(Page(), PageWidth(), PageHeight(), x, y, static_cast<uint8_t>(nColour));
+  int reads = 0;
+  auto clickDuringAnimation = [&](HWND button) {
+    tbh::OnClockRead([&reads, button](uint32_t) {
+      if (!bAnimating) return;
+      reads++;
+      for (int i = 0; i < 2; i++) {
+        PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      }
+    });
+  };
+  clickDuringAnimation(CommandButtons[3].hwnd);  // Clear, during a fill
+  tbh::Click(70 + x, 70 + y);
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::OnClockRead(nullptr);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(expected, Page()) << "no wipe after the fill";
+  EXPECT_EQ(0, bPageClear);
+
+  reads = 0;
+  clickDuringAnimation(FamilyButtons[3].hwnd);  // during a wipe
+  tbh::Click(403 + 39, 12 + 22);
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::OnClockRead(nullptr);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(1, bPageClear);
+  EXPECT_EQ(2001, idFamily) << "no family picked after the wipe";
 }
 
 }  // namespace

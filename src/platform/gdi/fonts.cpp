@@ -65,6 +65,26 @@ struct FaceChoice {
   bool embolden = false, oblique = false;
 };
 
+// The face built into the program (Liberation Sans, embedded at build time): what is drawn
+// when fontconfig finds no font at all, so that no box is left without its words.
+extern "C" const unsigned char tbw_builtin_font[], tbw_builtin_font_end[];
+
+// The two symbols bound one embedded block.
+long BuiltinFontSize() {
+  // cppcheck-suppress comparePointers
+  return static_cast<long>(tbw_builtin_font_end - tbw_builtin_font);
+}
+constexpr char kBuiltinFamily[] = "Liberation Sans (built in)";
+
+FaceChoice BuiltinChoice(int weight, bool italic) {
+  FaceChoice c;
+  c.family = kBuiltinFamily;
+  c.style = "Regular";
+  c.embolden = weight >= FW_SEMIBOLD;
+  c.oblique = italic;
+  return c;
+}
+
 // Asks fontconfig for the best face; remembers the answers.
 FaceChoice Choose(const std::string &family, int weight, bool italic) {
   static std::map<std::string, FaceChoice> cache;
@@ -75,7 +95,7 @@ FaceChoice Choose(const std::string &family, int weight, bool italic) {
 
   FaceChoice c;
   FcConfig *config = Config();
-  if (!config) return c;
+  if (!config) return BuiltinChoice(weight, italic);
   FcPattern *pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
   FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
@@ -103,6 +123,7 @@ FaceChoice Choose(const std::string &family, int weight, bool italic) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
+  if (c.file.empty()) c = BuiltinChoice(weight, italic);
   cache[key.str()] = c;
   return c;
 }
@@ -118,7 +139,14 @@ class FtFont : public Font {
     m_.strikeOut = req.strikeOut;
     if (!Library() || choice.file.empty() ||
         FT_New_Face(Library(), choice.file.c_str(), choice.index, &face_) != 0) {
+      // No such file (or none found): the built-in face stands in.
       face_ = nullptr;
+      if (Library() &&
+          FT_New_Memory_Face(Library(), tbw_builtin_font,
+                             BuiltinFontSize(), 0,
+                             &face_) != 0)
+        face_ = nullptr;
+      if (!choice.file.empty()) choice_ = BuiltinChoice(weight, req.italic);
     }
     double upm = face_ ? face_->units_per_EM : 2048;
     double winAscent = face_ ? face_->ascender : 1854, winDescent = face_ ? -face_->descender : 434;

@@ -252,6 +252,7 @@ std::vector<BoxRecord> MessageBoxes() {
 bool MessageBoxOpen() { return tbw::user::MessageBoxIsOpen(); }
 
 void AnswerMessageBoxes(std::vector<int> answers) { tbw::user::QueueMessageBoxAnswers(answers); }
+void AnswerEveryMessageBoxAtOnce(int answer) { tbw::user::AnswerEveryMessageBoxAtOnce(answer); }
 
 std::string CurrentCursorName() { return tbw::user::CurrentCursorName(); }
 

@@ -90,6 +90,9 @@ void StartProgramWith(std::function<int()> entry);
 void SetDisplayModeAllowed(bool allowed);
 // Makes SetTimer fail (a system out of timers).
 void FailSetTimer(bool fail);
+// Answers every message box at once with `answer`, without a window or a record (0: boxes
+// as usual): for running a loader millions of times at full speed.
+void AnswerEveryMessageBoxAtOnce(int answer);
 // What GetDialogBaseUnits gives (8 x 16 by default), as under another system font.
 void SetDialogBaseUnits(int cx, int cy);
 

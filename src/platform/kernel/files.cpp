@@ -1,5 +1,7 @@
 // Handle-based file calls over POSIX files. Names are used as given, relative to the current
 // directory, with '\' taken as '/'. Share modes are not enforced: nothing relies on them.
+// Only regular files open: a FIFO, a device or a socket under a file's name is refused, and
+// the open itself never waits for one (a FIFO without a writer would block it).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +22,7 @@ constexpr DWORD kAttributeReadOnly = 0x00000001;
 
 int OpenRetrying(const std::string &path, int flags, mode_t mode) {
   int fd;
-  do fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+  do fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -30,6 +32,8 @@ std::shared_ptr<FileObject> FileOf(HANDLE h) {
   if (file == nullptr) SetLastError(ERROR_INVALID_HANDLE);
   return file;
 }
+
+}  // namespace
 
 // fsync of the folder that holds `path`, so that a rename in it is on disk.
 bool SyncFolderOf(const std::string &path) {
@@ -43,6 +47,8 @@ bool SyncFolderOf(const std::string &path) {
   close(fd);
   return ok;
 }
+
+namespace {
 
 DWORD IoError(int err) {
   // Reading a handle opened only for writing (and the reverse) is refused access on Windows.
@@ -101,11 +107,12 @@ int OpenHostFile(const char *name, DWORD access, DWORD disposition, DWORD flags)
     return -1;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    SetLastError(ERROR_ACCESS_DENIED);  // a folder is not a file
+    SetLastError(ERROR_ACCESS_DENIED);  // a folder, FIFO or device is not a file
     return -1;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return fd;
 }

@@ -30,4 +30,11 @@ int LockSharedNotingFirst(int fd) {
   return SetLock(fd, F_RDLCK, true) == 0 ? 0 : -1;
 }
 
+bool LockedByAnyone(int fd) {
+  struct flock lk = {};
+  lk.l_type = F_WRLCK;
+  lk.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_GETLK, &lk) == 0 && lk.l_type != F_UNLCK;
+}
+
 }  // namespace tbw

@@ -9,4 +9,7 @@ namespace tbw {
 // otherwise waits for a shared lock beside the other holders (false). -1 on error.
 int LockSharedNotingFirst(int fd);
 
+// Whether any open of the file holds a lock on it (the named object is in use).
+bool LockedByAnyone(int fd);
+
 }  // namespace tbw

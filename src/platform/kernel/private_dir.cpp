@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <mutex>
 
 #include "backend/driver.h"
+#include "kernel/ofd_lock.h"
 
 namespace tbw {
 namespace {
@@ -36,10 +39,9 @@ std::string &OwnedSession() {
 int gOwnedSessionParent = -1;
 pid_t gOwnerPid = 0;
 
-void RemoveOwnedSession() {
-  if (gOwnerPid != getpid() || gOwnedSessionParent < 0) return;
-  const int fd = openat(gOwnedSessionParent, OwnedSession().c_str(),
-                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Removes a flat folder below `parent` with what it holds.
+void RemoveFolder(int parent, const char *name) {
+  const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     if (DIR *d = fdopendir(fd)) {
       while (dirent *e = readdir(d))
@@ -50,7 +52,93 @@ void RemoveOwnedSession() {
       close(fd);
     }
   }
-  unlinkat(gOwnedSessionParent, OwnedSession().c_str(), AT_REMOVEDIR);
+  unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+void RemoveOwnedSession() {
+  if (gOwnerPid != getpid() || gOwnedSessionParent < 0) return;
+  RemoveFolder(gOwnedSessionParent, OwnedSession().c_str());
+}
+
+// The process id in a name made of `prefix`, decimal digits and `suffix`; 0 for other names.
+pid_t PidInName(const char *name, const char *prefix, const char *suffix) {
+  const size_t p = std::strlen(prefix), s = std::strlen(suffix), n = std::strlen(name);
+  if (n <= p + s || n - p - s > 9 || std::strncmp(name, prefix, p) != 0 ||
+      std::strcmp(name + n - s, suffix) != 0)
+    return 0;
+  pid_t pid = 0;
+  for (size_t i = p; i < n - s; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+bool Running(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
+// Whether anything in the folder is still in use: a socket of a running process, or a named
+// object that some process holds.
+bool InUse(int folder) {
+  const int fd = dup(folder);
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (d == nullptr) {
+    if (fd >= 0) close(fd);
+    return true;
+  }
+  bool used = false;
+  while (dirent *e = readdir(d)) {
+    if (const pid_t pid = PidInName(e->d_name, "w", ".sock")) {
+      used = used || Running(pid);
+    } else if (e->d_name[0] != '.') {
+      const int f = openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (f >= 0) {
+        used = used || LockedByAnyone(f);
+        close(f);
+      }
+    }
+  }
+  closedir(d);
+  return used;
+}
+
+// What ended processes left behind: the sockets of their window services and the session
+// folders of headless runs that nothing uses any more.
+void RemoveStaleFiles(int folder) {
+  const int fd = dup(folder);
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (d == nullptr) {
+    if (fd >= 0) close(fd);
+    return;
+  }
+  while (dirent *e = readdir(d)) {
+    if (const pid_t pid = PidInName(e->d_name, "w", ".sock")) {
+      if (!Running(pid)) unlinkat(dirfd(d), e->d_name, 0);
+    } else if (const pid_t owner = PidInName(e->d_name, "session-", ""); owner && !Running(owner)) {
+      const int sub = openat(dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) {
+        const bool used = InUse(sub);
+        close(sub);
+        if (!used) RemoveFolder(dirfd(d), e->d_name);
+      }
+    }
+  }
+  closedir(d);
+}
+
+// The user's own state folder: $XDG_STATE_HOME, else ~/.local/state; its parents are made
+// as needed, private to the user.
+std::string StateHome() {
+  if (const char *state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/')
+    return state;
+  const char *home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
+    const passwd *pw = getpwuid(getuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] != '/') return "";
+  const std::string local = std::string(home) + "/.local";
+  mkdir(local.c_str(), 0700);
+  return local + "/state";
 }
 
 PrivateFolder *Discover() {
@@ -70,9 +158,20 @@ PrivateFolder *Discover() {
     fd = OpenPrivateFolder(base, true);
   }
   if (fd < 0) {
+    // Someone else holds that name in /tmp: the user's home is ours alone.
+    const std::string state = StateHome();
+    if (!state.empty()) {
+      mkdir(state.c_str(), 0700);
+      base = state + "/tintabel3";
+      fd = OpenPrivateFolder(base, true);
+    }
+  }
+  if (fd < 0) {
     std::fprintf(stderr, "tintabel3: no private folder for shared objects (%s)\n", base.c_str());
     return nullptr;
   }
+
+  RemoveStaleFiles(fd);
 
   std::string session;
   if (const char *s = std::getenv("TB_SESSION"); s != nullptr && s[0] != '\0') {
@@ -98,6 +197,7 @@ PrivateFolder *Discover() {
     }
     fd = subFd;
     base = sub;
+    RemoveStaleFiles(fd);
   }
   return new PrivateFolder{fd, base};
 }

@@ -27,11 +27,28 @@ struct RemoteReply {
 };
 static_assert(sizeof(RemoteReply) == 16);
 
-// A request this process may act on: our record, a known command, a window of ours.
+// The wake asks only this: is the window minimised, restore it (SW_RESTORE), raise it, and
+// enable it. Hiding, minimising or disabling a window is never done for another process.
+constexpr int64_t kWakeShowCommand = 9;  // SW_RESTORE
+
+inline bool WakeCommand(int32_t command, int64_t arg) {
+  switch (command) {
+    case kRemoteIsIconic:
+    case kRemoteSetForeground:
+      return true;
+    case kRemoteShowWindow:
+      return arg == kWakeShowCommand;
+    case kRemoteEnable:
+      return arg == 1;
+    default:
+      return false;
+  }
+}
+
+// A request this process may act on: our record, a wake command, a window of ours.
 inline bool ValidRemoteRequest(const RemoteRequest &r, uint32_t ourPid) {
-  return r.magic == kRemoteMagic && r.version == kRemoteVersion && r.command >= kRemoteIsIconic &&
-         r.command <= kRemoteEnable && static_cast<uint32_t>(r.hwnd >> 32) == ourPid &&
-         static_cast<uint32_t>(r.hwnd) != 0;
+  return r.magic == kRemoteMagic && r.version == kRemoteVersion && WakeCommand(r.command, r.arg) &&
+         static_cast<uint32_t>(r.hwnd >> 32) == ourPid && static_cast<uint32_t>(r.hwnd) != 0;
 }
 
 inline std::string RemoteSocketName(uint32_t pid) { return "w" + std::to_string(pid) + ".sock"; }

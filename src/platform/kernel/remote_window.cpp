@@ -1,23 +1,26 @@
 // Window commands between processes of the same user (a second copy of the program waking
 // the first). Every process that has windows listens on a Unix socket in the private folder
 // named after its id. A request is one fixed-size record; the service checks that the peer
-// runs as our user, ignores anything malformed, runs the command on the program's thread
-// and answers with its result.
+// runs as our user, serves several connections at once without ever waiting on one, drops
+// a request not complete within a short deadline, ignores anything but the wake's own
+// commands, runs the command on the program's thread and answers with its result.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/contracts.h"
 #include "kernel/private_dir.h"
@@ -26,9 +29,12 @@
 namespace tbw {
 namespace {
 
-// How long either side waits for the other before giving up (the program's thread may be
-// busy with a long fill, which still handles one message at a time).
-constexpr int kServiceWaitMs = 3000;
+// How long a connection may take to send its request, how many may be open at once, and
+// how long the second copy waits for the answer (the program's thread may be busy with a
+// long fill, which still handles one message at a time).
+constexpr int kRequestDeadlineMs = 500;
+constexpr size_t kMaxConnections = 16;
+constexpr int kMaxPendingCommands = 16;
 constexpr int kClientWaitMs = 4000;
 
 bool SocketAddress(uint32_t pid, sockaddr_un *addr) {
@@ -78,39 +84,106 @@ bool WriteExactly(int fd, const void *buf, size_t size) {
   return true;
 }
 
-// Runs the command on the program's thread and waits (bounded) for its result.
-LONG_PTR RunOnProgramThread(HWND hwnd, int command, LONG_PTR arg) {
-  struct Pending {
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    LONG_PTR result = 0;
-  };
-  auto pending = std::make_shared<Pending>();
-  PostLayerTask([pending, hwnd, command, arg] {
-    const LONG_PTR result = RunLocalWindowCommand(hwnd, command, arg);
-    std::lock_guard<std::mutex> guard(pending->lock);
-    pending->result = result;
-    pending->finished = true;
-    pending->done.notify_all();
+std::atomic<int> gPendingCommands{0};
+
+// Hands a complete request to the program's thread, which runs it, answers and closes the
+// connection; the service goes on with the others meanwhile.
+void RunOnProgramThread(int fd, const RemoteRequest &request) {
+  if (gPendingCommands.fetch_add(1) >= kMaxPendingCommands) {
+    gPendingCommands--;
+    close(fd);
+    return;
+  }
+  PostLayerTask([fd, request] {
+    RemoteReply reply;
+    reply.id = request.id;
+    reply.result = RunLocalWindowCommand(
+        reinterpret_cast<HWND>(static_cast<uintptr_t>(request.hwnd)), request.command,
+        static_cast<LONG_PTR>(request.arg));
+    // 16 bytes always fit in a fresh socket's buffer: this never waits.
+    send(fd, &reply, sizeof reply, MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
+    gPendingCommands--;
   });
-  std::unique_lock<std::mutex> guard(pending->lock);
-  pending->done.wait_for(guard, std::chrono::milliseconds(kServiceWaitMs),
-                         [&] { return pending->finished; });
-  return pending->finished ? pending->result : 0;
 }
 
-void Serve(int fd) {
-  if (!PeerIsOurUser(fd, nullptr)) return;
-  SetTimeouts(fd, kServiceWaitMs);
+// One connection being read: what has come so far and when it must be complete.
+struct Connection {
+  int fd;
+  std::chrono::steady_clock::time_point deadline;
   RemoteRequest request;
-  if (!ReadExactly(fd, &request, sizeof request)) return;
-  if (!ValidRemoteRequest(request, static_cast<uint32_t>(getpid()))) return;
-  RemoteReply reply;
-  reply.id = request.id;
-  reply.result = RunOnProgramThread(reinterpret_cast<HWND>(static_cast<uintptr_t>(request.hwnd)),
-                                    request.command, static_cast<LONG_PTR>(request.arg));
-  WriteExactly(fd, &reply, sizeof reply);
+  size_t got = 0;
+};
+
+// Reads what is there; true while the connection is to stay open and be read again.
+bool ReadSome(Connection &c) {
+  for (;;) {
+    const ssize_t n = recv(c.fd, reinterpret_cast<char *>(&c.request) + c.got,
+                           sizeof c.request - c.got, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    if (n == 0) return false;
+    c.got += static_cast<size_t>(n);
+    if (c.got < sizeof c.request) continue;
+    if (ValidRemoteRequest(c.request, static_cast<uint32_t>(getpid())))
+      RunOnProgramThread(c.fd, c.request);
+    else
+      close(c.fd);
+    c.fd = -1;  // handed on or closed
+    return false;
+  }
+}
+
+void Accept(int listener, std::vector<Connection> &open) {
+  for (;;) {
+    const int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (conn < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // nothing more waiting (or out of descriptors for now)
+    }
+    if (open.size() >= kMaxConnections || !PeerIsOurUser(conn, nullptr)) {
+      close(conn);
+      continue;
+    }
+    open.push_back({conn, std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(kRequestDeadlineMs),
+                    {}, 0});
+  }
+}
+
+[[noreturn]] void Serve(int listener) {
+  std::vector<Connection> open;
+  std::vector<pollfd> fds;
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    int waitMs = -1;
+    fds.assign(1, pollfd{listener, POLLIN, 0});
+    for (const Connection &c : open) {
+      fds.push_back({c.fd, POLLIN, 0});
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count();
+      const int ms = left < 0 ? 0 : static_cast<int>(left) + 1;
+      waitMs = waitMs < 0 ? ms : std::min(waitMs, ms);
+    }
+    if (poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    const auto after = std::chrono::steady_clock::now();
+    std::vector<Connection> still;
+    for (size_t i = 0; i < open.size(); ++i) {
+      Connection &c = open[i];
+      bool keep = true;
+      if (fds[i + 1].revents != 0) keep = ReadSome(c);
+      if (keep && after >= c.deadline) keep = false;  // too slow: dropped unanswered
+      if (keep)
+        still.push_back(c);
+      else if (c.fd >= 0)
+        close(c.fd);
+    }
+    open.swap(still);
+    if (fds[0].revents & POLLIN) Accept(listener, open);
+  }
 }
 
 std::mutex gServiceLock;
@@ -129,12 +202,12 @@ void StartRemoteWindowService() {
   if (gServicePid == getpid()) return;
   sockaddr_un addr;
   if (!SocketAddress(static_cast<uint32_t>(getpid()), &addr)) return;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   // A socket left by an ended process that had our id is ours to replace.
   unlink(addr.sun_path);
   if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-      chmod(addr.sun_path, 0600) != 0 || listen(fd, 8) != 0) {
+      chmod(addr.sun_path, 0600) != 0 || listen(fd, static_cast<int>(kMaxConnections)) != 0) {
     close(fd);
     return;
   }
@@ -142,17 +215,7 @@ void StartRemoteWindowService() {
   gServicePid = getpid();
   gSocketPath = addr.sun_path;
   if (first) std::atexit(RemoveSocket);
-  std::thread([fd] {
-    for (;;) {
-      const int conn = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (conn < 0) {
-        if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
-        return;
-      }
-      Serve(conn);
-      close(conn);
-    }
-  }).detach();
+  std::thread([fd] { Serve(fd); }).detach();
 }
 
 LONG_PTR SendRemoteWindowCommand(HWND hwnd, int command, LONG_PTR arg) {

@@ -124,8 +124,10 @@ void ForgetWindowState(Window *w) {
   if (g_lastActive == w->hwnd) g_lastActive = nullptr;
 }
 
+// Another process may wake only a main window: top-level and owned by no other window.
 LONG_PTR RunLocalCommand(HWND hwnd, int command, LONG_PTR arg) {
-  if (!FromHandle(hwnd)) return 0;
+  const Window *w = FromHandle(hwnd);
+  if (!w || w->parent || w->owner) return 0;
   switch (command) {
     case kRemoteIsIconic:
       return IsIconic(hwnd);
@@ -175,7 +177,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
           CallProc(f, WM_KILLFOCUS, 0, 0);
         }
         if (top && std::none_of(TopLevels().begin(), TopLevels().end(),
-                                [](Window *t) { return t->visible; }))
+                                [](Window *t) { return t->visible.load(); }))
           backend::TheDisplay().ShowWindow(false);
       }
       return wasVisible;
@@ -264,6 +266,11 @@ HWND WINAPI SetFocus(HWND hWnd) {
   Window *w = FromHandle(hWnd);
   if (!w) return nullptr;
   if (g_focus == hWnd) return old;
+  // A disabled window (one under a modal dialog, say) cannot take the keyboard.
+  if (!w->enabled) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   Window *top = TopLevelOf(w);
   if (g_active != top->hwnd) ActivateWindow(top);
   if (!FromHandle(hWnd)) return nullptr;

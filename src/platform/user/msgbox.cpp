@@ -4,6 +4,7 @@
 #include "user/msgbox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -42,6 +43,7 @@ struct Box {
 std::mutex g_mutex;
 std::vector<BoxRecord> g_records;
 std::deque<int> g_answers;
+std::atomic<int> g_instantAnswer{0};
 std::vector<HWND> g_openBoxes;  // innermost last
 
 std::vector<Button> ButtonsFor(UINT type) {
@@ -336,7 +338,10 @@ void QueueMessageBoxAnswers(const std::vector<int> &answers) {
   if (wake) PostInternal(wake, WM_NULL, 0, 0);
 }
 
+void AnswerEveryMessageBoxAtOnce(int answer) { g_instantAnswer.store(answer); }
+
 void ResetMessageBoxes() {
+  g_instantAnswer.store(0);
   std::lock_guard<std::mutex> lk(g_mutex);
   g_records.clear();
   g_answers.clear();
@@ -349,6 +354,7 @@ using namespace tbw;
 using namespace tbw::user;
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  if (const int answer = g_instantAnswer.load()) return answer;
   EnsureSystemClasses();
   Box box;
   box.caption = lpCaption ? lpCaption : "Error";

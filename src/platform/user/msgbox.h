@@ -20,5 +20,8 @@ bool MessageBoxIsOpen();
 // Answers for boxes, used in order, each box taking one, without input. Any thread.
 void QueueMessageBoxAnswers(const std::vector<int> &answers);
 void ResetMessageBoxes();
+// From now on every box is answered at once with `answer` (0: boxes as usual again), with no
+// window and no record kept.
+void AnswerEveryMessageBoxAtOnce(int answer);
 
 }  // namespace tbw::user

@@ -381,6 +381,23 @@ HWND WINAPI GetParent(HWND hWnd) {
   return w->parent ? w->parent->hwnd : w->owner;
 }
 
+// Every descendant, children before their own children; the handles are taken first, so the
+// callback may destroy windows. A window gone by its turn is passed over.
+BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  Window *w = FromHandle(hWndParent);
+  if (!w || !lpEnumFunc) return FALSE;
+  std::vector<HWND> all;
+  for (size_t i = 0; i <= all.size(); ++i) {
+    const Window *from = i == 0 ? w : FromHandle(all[i - 1]);
+    if (from)
+      for (auto it = from->children.rbegin(); it != from->children.rend(); ++it)
+        all.push_back((*it)->hwnd);
+  }
+  for (HWND h : all)
+    if (FromHandle(h) && !lpEnumFunc(h, lParam)) break;
+  return TRUE;
+}
+
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
   Window *w = FromHandle(hWnd);
   if (!w || !lpRect) return FALSE;

@@ -2,6 +2,10 @@
 // renames and deletion, as the page files and printer.dta use them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include <cstring>
 #include <string>
@@ -186,6 +190,72 @@ TEST(Files, CurrentDirectoryAndItsBufferSize) {
   EXPECT_EQ(GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), buf), dir.size() + 1);
   EXPECT_EQ(buf[0], 'x');
   EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), dir.size() + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Only regular files open, and refusing the others never waits: a FIFO without a writer
+// would hold an open for reading (and one without a reader an open for writing) forever.
+TEST(Files, OnlyRegularFilesOpenAndNothingWaits) {
+  ktest::EnterScratchFolder();
+  ASSERT_EQ(0, mkfifo("fifo", 0600));
+  ASSERT_EQ(0, symlink("/dev/null", "device"));
+  alarm(10);  // a blocked open ends the test here
+  for (const char *name : {"fifo", "device", "."}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(HFILE_ERROR, _lopen(name, OF_READ));
+    EXPECT_EQ(HFILE_ERROR, _lopen(name, OF_WRITE));
+    EXPECT_EQ(HFILE_ERROR, _lcreat(name, 0));
+    for (DWORD disposition : {OPEN_EXISTING, OPEN_ALWAYS, CREATE_ALWAYS, TRUNCATE_EXISTING}) {
+      EXPECT_EQ(INVALID_HANDLE_VALUE, Open(name, GENERIC_READ | GENERIC_WRITE, disposition));
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    }
+  }
+  alarm(0);
+  struct stat st;
+  ASSERT_EQ(0, stat("fifo", &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+  // A regular file reads as before, the descriptor blocking as usual.
+  WriteWholeFile("plain", "text");
+  const HFILE hf = _lopen("plain", OF_READ);
+  ASSERT_NE(HFILE_ERROR, hf);
+  char buf[8] = {};
+  EXPECT_EQ(4u, _lread(hf, buf, sizeof buf));
+  _lclose(hf);
+}
+
+// What a file is: read-only when nothing may write it, its real name behind a link, and a
+// replacement that takes over the replaced file's permissions.
+TEST(Files, AttributesFinalNamesAndReplacing) {
+  ktest::EnterScratchFolder();
+  WriteWholeFile("page", "old");
+  ASSERT_EQ(0, symlink("page", "link"));
+  EXPECT_EQ(DWORD(FILE_ATTRIBUTE_NORMAL), GetFileAttributesA("link"));
+  ASSERT_EQ(0, chmod("page", 0440));
+  EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY), GetFileAttributesA("page"));
+  EXPECT_EQ(DWORD(FILE_ATTRIBUTE_DIRECTORY), GetFileAttributesA("."));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("missing"));
+  EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
+
+  HANDLE h = Open("link", GENERIC_READ, OPEN_EXISTING);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  char name[MAX_PATH];
+  const std::string real = std::string(realpath(".", name)) + "/page";
+  EXPECT_EQ(real.size() + 1, GetFinalPathNameByHandleA(h, name, 3, 0)) << "too small";
+  EXPECT_EQ(real.size(), GetFinalPathNameByHandleA(h, name, sizeof name, 0));
+  EXPECT_EQ(real, name);
+  CloseHandle(h);
+
+  WriteWholeFile("new", "fresh");
+  EXPECT_TRUE(ReplaceFileA("page", "new", nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ("fresh", ReadWholeFile("page"));
+  struct stat st;
+  ASSERT_EQ(0, stat("page", &st));
+  EXPECT_EQ(0440u, st.st_mode & 07777);
+  EXPECT_FALSE(ReplaceFileA("missing", "page", nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
 }
 
 }  // namespace

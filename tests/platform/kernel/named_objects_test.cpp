@@ -1,10 +1,15 @@
 // Named mutexes and process-shared cells, within one process and between processes: what the
 // single-instance lock stands on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "child_process.h"
@@ -40,6 +45,32 @@ const bool gCellRole = ktest::RegisterRole("cell", [](const std::string &name) {
   ktest::HearFromParent();
   return 0;
 });
+
+// Child: becomes the user named by the number before the colon, then holds the mutex named
+// after it as "hold-mutex" does; "none" when no mutex can be had at all.
+const bool gUserMutexRole = ktest::RegisterRole("user-mutex", [](const std::string &arg) {
+  const auto colon = arg.find(':');
+  const uid_t uid = static_cast<uid_t>(std::stoul(arg.substr(0, colon)));
+  if (setgid(uid) != 0 || setuid(uid) != 0) return 2;
+  HANDLE h = CreateMutexA(nullptr, TRUE, arg.substr(colon + 1).c_str());
+  ktest::TellParent(h == nullptr ? "none" : GetLastError() == ERROR_ALREADY_EXISTS ? "exists" : "new");
+  ktest::HearFromParent();
+  return 0;
+});
+
+// Child: finds the private folder (which tidies it) and says so.
+const bool gFolderRole = ktest::RegisterRole("folder", [](const std::string &) {
+  ktest::TellParent(tbw::PrivateDirectory() != nullptr ? "found" : "none");
+  return 0;
+});
+
+// A process id that no process has any more.
+pid_t EndedPid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
 
 TEST(NamedMutex, ExistsWhileAnyHandleIsOpenInThisProcess) {
   const std::string name = UniqueName("local");
@@ -171,6 +202,71 @@ TEST(PrivateFolder, HeadlessRunsKeepTheirObjectsApart) {
   EXPECT_EQ(st.st_uid, getuid());
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(tbw::FileNameFor("TINTABELWIN3S-0a1b/\\ x"), "TINTABELWIN3S-0a1b%2F%5C%20x");
+}
+
+// Another local user who makes /tmp/tintabel3-<uid> first does not switch the lock off: the
+// copies of the user it was meant for meet in a folder in their own home instead.
+TEST(PrivateFolder, AFolderInTmpThatIsNotOursGivesWayToOneInTheHome) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can play both users here";
+  const uid_t victim = 50000 + getpid() % 10000;
+  const std::string squatted = "/tmp/tintabel3-" + std::to_string(victim);
+  ASSERT_EQ(0, mkdir(squatted.c_str(), 0777));  // the other user's
+  const std::string home = ktest::EnterScratchFolder();
+  ASSERT_EQ(0, chown(home.c_str(), victim, victim));
+  ASSERT_EQ(0, chmod(home.c_str(), 0700));
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_STATE_HOME");
+  setenv("TB_SESSION", ("squat" + std::to_string(getpid())).c_str(), 1);
+
+  const std::string arg = std::to_string(victim) + ":" + UniqueName("squat");
+  {
+    Child first("user-mutex", arg);
+    EXPECT_EQ(first.ReadLine(), "new");
+    Child second("user-mutex", arg);
+    EXPECT_EQ(second.ReadLine(), "exists") << "the second copy must see the first";
+    first.Finish();
+    second.Finish();
+  }
+  struct stat st;
+  EXPECT_EQ(0, stat((home + "/.local/state/tintabel3").c_str(), &st));
+  EXPECT_EQ(victim, st.st_uid);
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  EXPECT_EQ(0, rmdir(squatted.c_str())) << "the other user's folder is left empty";
+}
+
+// Sockets and headless session folders of ended processes go when a process next finds the
+// folder; whatever a running process may still use stays.
+TEST(PrivateFolder, WhatEndedProcessesLeftIsRemoved) {
+  const tbw::PrivateFolder *folder = tbw::PrivateDirectory();
+  ASSERT_NE(folder, nullptr);
+  namespace fs = std::filesystem;
+  const fs::path here = folder->path, base = here.parent_path();
+  const std::string ended = std::to_string(EndedPid()), running = std::to_string(getpid());
+  for (const fs::path &f : {here / ("w" + ended + ".sock"), here / ("w" + running + ".sock"),
+                            here / "w12x.sock"})
+    std::ofstream(f.string()).put('x');
+  fs::create_directory(base / ("session-" + ended));
+  std::ofstream((base / ("session-" + ended) / "cell-x").string()).put('x');
+  // An ended process's session that a running one still holds a lock in.
+  const std::string heldName = "session-" + std::to_string(EndedPid());
+  fs::create_directory(base / heldName);
+  const int held = open((base / heldName / "mutex-x").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  struct flock lk = {};
+  lk.l_type = F_RDLCK;
+  ASSERT_EQ(0, fcntl(held, F_OFD_SETLK, &lk));
+
+  Child tidy("folder", "");
+  EXPECT_EQ(tidy.ReadLine(), "found");
+  tidy.Finish();
+  EXPECT_FALSE(fs::exists(here / ("w" + ended + ".sock")));
+  EXPECT_FALSE(fs::exists(base / ("session-" + ended)));
+  EXPECT_TRUE(fs::exists(here / ("w" + running + ".sock")));
+  EXPECT_TRUE(fs::exists(here / "w12x.sock")) << "not a name the program gives";
+  EXPECT_TRUE(fs::exists(base / heldName / "mutex-x"));
+  close(held);
+  fs::remove_all(base / heldName);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Window commands between processes: a second process restores, raises and enables the
-// first one's window; anything else that reaches the service is ignored.
+// first one's main window; anything else that reaches the service is ignored, and a stalled
+// connection holds nobody up.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "common/test_window.h"
@@ -25,8 +27,10 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-// Child: the first copy. Makes a shown top-level window, tells its handle and runs its
-// message loop until it is killed.
+// Child: the first copy. Makes a shown top-level window with a child window, minimises and
+// disables it as a long fill would, tells the handles of both and runs its message loop
+// until it is killed.
+HWND gChildWindow = nullptr;
 const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
   tbh::Reset();
   HINSTANCE inst = GetModuleHandleA(nullptr);
@@ -34,7 +38,12 @@ const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
   HWND hwnd = MakeTestPopup("KernelTestWindow", "first", 200, 100, WS_POPUP, inst);
   if (hwnd == nullptr) return 1;
   ShowWindow(hwnd, SW_SHOWNORMAL);
+  HWND child = CreateWindowExA(0, "KernelTestWindow", "child", WS_CHILD | WS_VISIBLE, 0, 0, 20,
+                               20, hwnd, nullptr, inst, nullptr);
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EnableWindow(hwnd, FALSE);
   ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
+  ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(child)));
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   return 0;
@@ -43,6 +52,9 @@ const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
 HWND StartFirstCopy(Child &child) {
   const std::string line = child.ReadLine();
   EXPECT_FALSE(line.empty());
+  const std::string childLine = child.ReadLine();
+  gChildWindow = childLine.empty() ? nullptr
+                                   : reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(childLine)));
   return line.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(line)));
 }
 
@@ -82,16 +94,20 @@ TEST(RemoteWindow, SecondProcessRestoresRaisesAndEnablesTheFirst) {
   ASSERT_NE(hwnd, nullptr);
   ASSERT_EQ(tbw::WindowOwnerPid(hwnd), static_cast<uint32_t>(first.pid()));
 
-  // Through the public calls, which see that the window is another process's.
-  EXPECT_FALSE(IsIconic(hwnd));
-  ShowWindow(hwnd, SW_MINIMIZE);
+  // Through the public calls, which see that the window is another process's: the wake.
   EXPECT_TRUE(IsIconic(hwnd));
   ShowWindow(hwnd, SW_RESTORE);
   EXPECT_FALSE(IsIconic(hwnd));
-  EXPECT_FALSE(EnableWindow(hwnd, FALSE));  // it was enabled
-  EXPECT_TRUE(EnableWindow(hwnd, TRUE));    // it was disabled
-  SetForegroundWindow(hwnd);
-  EXPECT_FALSE(EnableWindow(hwnd, TRUE));
+  EXPECT_TRUE(SetForegroundWindow(hwnd));
+  EXPECT_TRUE(EnableWindow(hwnd, TRUE));  // it was disabled
+  // Nothing else: no hiding, minimising or disabling from outside, and no child windows.
+  EXPECT_FALSE(ShowWindow(hwnd, SW_MINIMIZE));
+  EXPECT_FALSE(ShowWindow(hwnd, SW_HIDE));
+  EXPECT_FALSE(EnableWindow(hwnd, FALSE));
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_FALSE(EnableWindow(hwnd, TRUE)) << "still enabled";
+  ASSERT_NE(gChildWindow, nullptr);
+  EXPECT_FALSE(SetForegroundWindow(gChildWindow));
 
   // A window of a process that has ended cannot be reached: the answer is 0.
   const auto gone = reinterpret_cast<HWND>((static_cast<uintptr_t>(first.pid()) << 32) | 1);
@@ -113,7 +129,7 @@ TEST(RemoteWindow, MalformedRequestsAreIgnored) {
   tbw::RemoteRequest valid;
   valid.hwnd = reinterpret_cast<uintptr_t>(hwnd);
   valid.command = tbw::kRemoteShowWindow;
-  valid.arg = SW_MINIMIZE;
+  valid.arg = SW_RESTORE;
   struct Bad {
     const char *what;
     void (*spoil)(tbw::RemoteRequest &);
@@ -125,6 +141,9 @@ TEST(RemoteWindow, MalformedRequestsAreIgnored) {
       {"command 5", [](tbw::RemoteRequest &r) { r.command = 5; }},
       {"another process's window", [](tbw::RemoteRequest &r) { r.hwnd ^= uint64_t{1} << 40; }},
       {"no window", [](tbw::RemoteRequest &r) { r.hwnd &= ~uint64_t{0xFFFFFFFF}; }},
+      {"hide", [](tbw::RemoteRequest &r) { r.arg = SW_HIDE; }},
+      {"show", [](tbw::RemoteRequest &r) { r.arg = SW_SHOWNORMAL; }},
+      {"disable", [](tbw::RemoteRequest &r) { r.command = tbw::kRemoteEnable, r.arg = 0; }},
   };
   for (const Bad &b : bad) {
     SCOPED_TRACE(b.what);
@@ -132,10 +151,39 @@ TEST(RemoteWindow, MalformedRequestsAreIgnored) {
     b.spoil(r);
     EXPECT_EQ(SendRaw(pid, &r, sizeof r), 0u);
   }
-  EXPECT_FALSE(IsIconic(hwnd));  // none of them minimised it
+  EXPECT_TRUE(IsIconic(hwnd));  // none of them restored it
   // The service still answers a proper request.
   EXPECT_EQ(SendRaw(pid, &valid, sizeof valid), sizeof(tbw::RemoteReply));
+  EXPECT_FALSE(IsIconic(hwnd));
+}
+
+TEST(RemoteWindow, StalledConnectionsHoldUpNeitherTheWakeNorTheService) {
+  tbh::Reset();
+  Child first("window", "");
+  HWND hwnd = StartFirstCopy(first);
+  ASSERT_NE(hwnd, nullptr);
+  // Connections that say nothing, or half a request, and stay open.
+  tbw::RemoteRequest half;
+  half.hwnd = reinterpret_cast<uintptr_t>(hwnd);
+  std::vector<int> stalled;
+  for (int i = 0; i < 6; i++) {
+    const int fd = ConnectToService(first.pid());
+    ASSERT_GE(fd, 0);
+    if (i % 2) send(fd, &half, sizeof half / 2, MSG_NOSIGNAL);
+    stalled.push_back(fd);
+  }
+  // The wake is answered at once, well within its own patience.
   EXPECT_TRUE(IsIconic(hwnd));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(hwnd));
+  // And the stalled ones are dropped after a short while, unanswered.
+  for (int fd : stalled) {
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char c;
+    EXPECT_EQ(0, recv(fd, &c, 1, 0)) << "closed by the service";
+    close(fd);
+  }
 }
 
 TEST(RemoteWindow, AnotherUserCannotReachTheService) {

@@ -15,6 +15,7 @@ std::atomic<bool> g_fullscreen{false};
 class HeadlessDisplay final : public backend::Display {
  public:
   void EnsureWindow() override {}
+  bool Reachable(std::string *) override { return true; }
   void ShowWindow(bool) override {}
   void RaiseWindow() override {}
   void MinimizeWindow() override {}
