@@ -34,8 +34,7 @@ class SdlAudio final : public backend::Audio {
       sources_.push_back(source);
       device = device_;
     }
-    // Outside our lock: SDL takes the device's own lock here, and the callback holds that one
-    // while it takes ours.
+    // Not under mutex_: SDL holds the device's lock while the callback takes mutex_.
     if (device) SDL_PauseAudioDevice(device, 0);
   }
 
@@ -86,13 +85,13 @@ class SdlAudio final : public backend::Audio {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
-    bool play;
+    bool start;
     {
       std::lock_guard<std::mutex> lk(mutex_);
       device_ = device;
-      play = !sources_.empty();
+      start = !sources_.empty();
     }
-    if (play) SDL_PauseAudioDevice(device, 0);
+    if (start) SDL_PauseAudioDevice(device, 0);
   }
 
   std::once_flag started_;
