@@ -84,6 +84,11 @@ HDC GetPrinterDC(HWND hwnd) {
 BOOL CALLBACK PrintAbortProc(HDC, int) {
   MSG msg;
   while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+    // A quit request is the message loop's: it is put back for the loop to find.
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

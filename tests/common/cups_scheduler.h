@@ -89,6 +89,11 @@ class CupsScheduler {
     }
   }
 
+  // Sets a default of the queue ("media-default=iso_a5_148x210mm"...).
+  bool SetDefault(const std::string &option) {
+    return Run("lpadmin -h " + server_ + " -p tbtest -o " + option);
+  }
+
   // Removes the queue, so that jobs sent to it are refused.
   bool RemoveQueue() { return Run("lpadmin -h " + server_ + " -x tbtest"); }
 
@@ -124,7 +129,9 @@ class CupsScheduler {
     return false;
   }
 
-  static bool Run(const std::string &cmd) { return std::system((cmd + " 2>/dev/null").c_str()) == 0; }
+  static bool Run(const std::string &cmd) {
+    return std::system((cmd + " 2>/dev/null").c_str()) == 0;
+  }
 
   static int FreePort() {
     int s = socket(AF_INET, SOCK_STREAM, 0);

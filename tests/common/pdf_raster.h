@@ -15,9 +15,10 @@ namespace pdft {
 // Page 1 of `pdfPath` at `dpi`, rendered by Ghostscript (which keeps images unsmoothed when
 // they ask for it); an empty surface when the file cannot be read.
 inline tbw::Surface Rasterise(const std::string &pdfPath, int dpi) {
-  std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -dTextAlphaBits=1 "
-                    "-dGraphicsAlphaBits=1 -dFirstPage=1 -dLastPage=1 -r" +
-                    std::to_string(dpi) + " -sOutputFile=- '" + pdfPath + "' 2>/dev/null";
+  std::string cmd =
+      "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -dTextAlphaBits=1 "
+      "-dGraphicsAlphaBits=1 -dFirstPage=1 -dLastPage=1 -r" +
+      std::to_string(dpi) + " -sOutputFile=- '" + pdfPath + "' 2>/dev/null";
   tbw::Surface s;
   FILE *p = popen(cmd.c_str(), "r");
   if (!p) return s;

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/print_layout.h"
+#include "kernel/memory_faults.h"
 
 namespace {
 
@@ -226,6 +228,59 @@ TEST_F(DialogsTest, AnUnknownMethodShowsNoChoiceAndOkKeepsIt) {
   ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
   EXPECT_EQ(7, nPrintLayout);
   EXPECT_EQ((Bytes{7, 0, 0, 0, 9}), ReadPrinterFile());
+}
+
+TEST_F(DialogsTest, WithoutMemoryForTheTemplateABoxSaysSoAndNothingOpens) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::AnswerMessageBoxes({IDOK});
+  tbw::FailNextGlobalAllocs(1);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));
+  tbw::FailNextGlobalAllocs(0);
+  const std::vector<tbh::BoxRecord> boxes = tbh::MessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Insufficient memory.", boxes[0].text);
+  EXPECT_EQ("Tintabel", boxes[0].caption);
+  EXPECT_EQ(unsigned{MB_OK}, boxes[0].type);
+  EXPECT_EQ(nullptr, ActiveDialog());
+  EXPECT_EQ(0, bDialogUp);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));  // with memory again, Info opens
+  EXPECT_NE(nullptr, ActiveDialog());
+}
+
+HFONT FontOf(HWND dialog, int id) {
+  return reinterpret_cast<HFONT>(SendDlgItemMessageA(dialog, id, WM_GETFONT, 0, 0));
+}
+
+// Info and Printing options give all their controls the 10-point bold font; About sets its
+// lines one by one and leaves the icon and OK in the system font.
+TEST_F(DialogsTest, TheControlsGetTheirFonts) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  const HFONT bold10 = ArialBoldFonts.Font(FONT_10PT);
+  ASSERT_NE(nullptr, bold10);
+  for (int id : {IDOK, IDC_ABOUT, IDC_PRINTOPTIONS}) EXPECT_EQ(bold10, FontOf(ActiveDialog(), id));
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  for (int id : {IDC_LAYOUT_DEFAULT, IDC_LAYOUT_ALTERNATE1, IDC_LAYOUT_ALTERNATE2, IDOK})
+    EXPECT_EQ(bold10, FontOf(ActiveDialog(), id)) << id;
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Char('a'));
+  HWND about = ActiveDialog();
+  const struct {
+    int id;
+    HFONT font;
+  } fonts[] = {
+      {IDC_ABOUT_TITLE, bold10},
+      {IDC_ABOUT_MAKERS, ArialBoldFonts.Font(FONT_12PT)},
+      {IDC_ABOUT_VERSION, ArialFonts.Font(FONT_8PT)},
+      {IDC_ABOUT_ART, ArialFonts.Font(FONT_8PT)},
+      {IDC_ABOUT_SAVED, ArialFonts.Font(FONT_8PT)},
+      {IDC_ABOUT_HOWTO1, ArialFonts.Font(FONT_10PT)},
+      {IDC_ABOUT_HOWTO2, ArialFonts.Font(FONT_10PT)},
+      {IDC_ABOUT_FORKIDS, ArialFonts.Font(FONT_10PT)},
+      {IDC_ABOUT_ICON, nullptr},
+      {IDOK, nullptr},
+  };
+  for (const auto &f : fonts) EXPECT_EQ(f.font, FontOf(about, f.id)) << f.id;
 }
 
 // Enter and Esc each close Info, About and Printing options; Info's closing opens the main

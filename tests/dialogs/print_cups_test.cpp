@@ -9,6 +9,8 @@ class PrintToCups : public PrintTest, public ::testing::WithParamInterface<int> 
  protected:
   void SetUp() override {
     PrintTest::SetUp();
+    unsetenv("LC_ALL");
+    unsetenv("LC_PAPER");
     setenv("LANG", "en_GB.UTF-8", 1);  // A4
     ASSERT_TRUE(cups_.Start()) << cups_.error();
   }

@@ -33,9 +33,9 @@ class PrintTest : public ProgramDirTest {
     tbw::commdlg::Destination d;
     d.label = "Test sheet";
     // A sheet without a printable area is an inch square.
-    d.geometry = tbw::gdi::SheetGeometry{xPage,     yPage, kSheetDpi, kSheetDpi,
-                                         xPage ? xPage : kSheetDpi, yPage ? yPage : kSheetDpi,
-                                         0,         0};
+    d.geometry = tbw::gdi::SheetGeometry{
+        xPage, yPage, kSheetDpi, kSheetDpi, xPage ? xPage : kSheetDpi, yPage ? yPage : kSheetDpi,
+        0,     0};
     d.outputPath = (dir_ / "sheet.pdf").string();
     d.whileSending = std::move(whileSending);
     tbw::commdlg::SetFixedDestination(d);
@@ -101,8 +101,7 @@ inline uint32_t FramedCell(int u, int v, int frame) {
 
 // Checks the centre of every cell of the framed picture on the sheet, given where each
 // cell's column and row land; returns the number of cells that differ.
-inline int CountWrongCells(const tbw::Surface &s, int frame,
-                           const std::function<int(int)> &cellX,
+inline int CountWrongCells(const tbw::Surface &s, int frame, const std::function<int(int)> &cellX,
                            const std::function<int(int)> &cellY) {
   int fw = PageHeight() + 2 * frame, fh = PageWidth() + 2 * frame, wrong = 0;
   for (int v = 0; v < fh; ++v) {

@@ -133,6 +133,19 @@ TEST_F(PrintJob, SaveAsPdfWritesANewFileEachTime) {
   EXPECT_FALSE(fs::exists("sheet.pdf"));
 }
 
+// The abort procedure serves every message while the job is sent, but a quit request is
+// left for the message loop, which then ends the program.
+TEST_F(PrintJob, AQuitRequestDuringTheJobStillEndsTheProgram) {
+  UseSheet(2400, 3150, [] { PostQuitMessage(0); });
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::PressKey(VK_RETURN);
+  EXPECT_FALSE(tbh::WaitIdle());
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_TRUE(fs::exists("sheet.pdf"));
+}
+
 TEST_F(PrintJob, WithoutPrintersOnlySaveAsPdfIsListed) {
   // No scheduler answers there.
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);

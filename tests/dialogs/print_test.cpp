@@ -25,6 +25,9 @@ TEST_P(PrintDefaultSizes, FramedPictureStandsUprightAtItsPlace) {
   UseSheet(c.sheet.xPage, c.sheet.yPage);
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   PaintMarkers();
+  // Lines print black and unpainted areas white; the cells below hold every colour.
+  ASSERT_EQ(kBlack, PrintedColour(LINE_INDEX));
+  ASSERT_EQ(kWhite, PrintedColour(BLANK_INDEX));
   tbw::Surface s = PrintSheet();
   ASSERT_EQ(s.width, c.sheet.xPage);
   ASSERT_EQ(s.height, c.sheet.yPage);
@@ -77,17 +80,18 @@ TEST_P(PrintAlternate1Sizes, TwoHalvesMakeTheFramedPicture) {
                    }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedTable, PrintAlternate1Sizes,
-    ::testing::Values(Alternate1Case{1, {2400, 3150}, 1651, 1180, 374, 394},
-                      Alternate1Case{1, {4800, 6300}, 3306, 2362, 747, 787},
-                      Alternate1Case{1, {3150, 2400}, 1259, 900, 945, 300},
-                      Alternate1Case{3, {2400, 3150}, 1651, 1180, 374, 394},
-                      Alternate1Case{-1, {2400, 3150}, 1651, 1180, 374, 394}),
-    [](const auto &i) {
-      return "Layout" + std::string(i.param.layout < 0 ? "Minus1" : std::to_string(i.param.layout)) +
-             "_" + SheetName(i.param.sheet);
-    });
+INSTANTIATE_TEST_SUITE_P(WorkedTable, PrintAlternate1Sizes,
+                         ::testing::Values(Alternate1Case{1, {2400, 3150}, 1651, 1180, 374, 394},
+                                           Alternate1Case{1, {4800, 6300}, 3306, 2362, 747, 787},
+                                           Alternate1Case{1, {3150, 2400}, 1259, 900, 945, 300},
+                                           Alternate1Case{3, {2400, 3150}, 1651, 1180, 374, 394},
+                                           Alternate1Case{-1, {2400, 3150}, 1651, 1180, 374, 394}),
+                         [](const auto &i) {
+                           return "Layout" +
+                                  std::string(i.param.layout < 0 ? "Minus1"
+                                                                 : std::to_string(i.param.layout)) +
+                                  "_" + SheetName(i.param.sheet);
+                         });
 
 // Alternate 2: every page pixel an s x s block.
 struct Alternate2Case {

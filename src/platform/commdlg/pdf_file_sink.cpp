@@ -30,17 +30,15 @@ class PdfFileSink : public gdi::PrintSink {
   bool EndDoc(const std::string &pdf, HDC hdc) override {
     if (whileSending_) whileSending_();
     if (!gdi::PollAbortProc(hdc)) return false;
-    int fd;
-    if (path_.empty()) {
-      std::string made = CreateNewPdfFile(".", "Tintabel picture");
-      if (made.empty()) return false;
-      fd = open(made.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    } else {
-      fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    }
+    std::string path = path_.empty() ? CreateNewPdfFile(".", "Tintabel picture") : path_;
+    if (path.empty()) return false;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, pdf);
-    return close(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    // No half-written file is left behind.
+    if (!ok) unlink(path.c_str());
+    return ok;
   }
   void Abort() override {}
 

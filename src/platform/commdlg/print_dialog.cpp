@@ -228,15 +228,14 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
   if (box.hwnd) {
     int buttonsW = 2 * kButtonW + kButtonGap;
     int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
-    box.print = CreateWindowExA(0, "button", "Print", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                                BS_DEFPUSHBUTTON, bx, by, kButtonW, kButtonH, box.hwnd,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(IDOK)), nullptr,
-                                nullptr);
-    box.cancel = CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                                 BS_PUSHBUTTON, bx + kButtonW + kButtonGap, by, kButtonW,
-                                 kButtonH, box.hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(IDCANCEL)),
-                                 nullptr, nullptr);
+    box.print =
+        CreateWindowExA(0, "button", "Print", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                        bx, by, kButtonW, kButtonH, box.hwnd,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDOK)), nullptr, nullptr);
+    box.cancel =
+        CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                        bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, box.hwnd,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDCANCEL)), nullptr, nullptr);
     {
       std::lock_guard<std::mutex> lk(g_mutex);
       ++g_state.shown;

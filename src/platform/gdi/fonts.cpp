@@ -70,6 +70,12 @@ struct FaceChoice {
 extern "C" const unsigned char tbw_builtin_font[], tbw_builtin_font_end[];
 constexpr char kBuiltinFamily[] = "Liberation Sans (built in)";
 
+// The two symbols bound one blob; as C++ sees two objects, their addresses are subtracted.
+size_t BuiltinFontSize() {
+  return reinterpret_cast<uintptr_t>(tbw_builtin_font_end) -
+         reinterpret_cast<uintptr_t>(tbw_builtin_font);
+}
+
 FaceChoice BuiltinChoice(int weight, bool italic) {
   FaceChoice c;
   c.family = kBuiltinFamily;
@@ -135,10 +141,8 @@ class FtFont : public Font {
         FT_New_Face(Library(), choice.file.c_str(), choice.index, &face_) != 0) {
       // No such file (or none found): the built-in face stands in.
       face_ = nullptr;
-      if (Library() &&
-          FT_New_Memory_Face(Library(), tbw_builtin_font,
-                             static_cast<FT_Long>(tbw_builtin_font_end - tbw_builtin_font), 0,
-                             &face_) != 0)
+      if (Library() && FT_New_Memory_Face(Library(), tbw_builtin_font,
+                                          static_cast<FT_Long>(BuiltinFontSize()), 0, &face_) != 0)
         face_ = nullptr;
       if (!choice.file.empty()) choice_ = BuiltinChoice(weight, req.italic);
     }

@@ -52,7 +52,8 @@ SheetGeometry FallbackSheet(int dpiX, int dpiY) {
   g.dpiX = dpiX;
   g.dpiY = dpiY;
   g.width = g.physicalWidth = static_cast<int>(letter ? 8.5 * dpiX + 0.5 : 210 * dpiX / 25.4 + 0.5);
-  g.height = g.physicalHeight = static_cast<int>(letter ? 11.0 * dpiY + 0.5 : 297 * dpiY / 25.4 + 0.5);
+  g.height = g.physicalHeight =
+      static_cast<int>(letter ? 11.0 * dpiY + 0.5 : 297 * dpiY / 25.4 + 0.5);
   return g;
 }
 
@@ -103,9 +104,7 @@ PdfSheet::~PdfSheet() {
   if (impl_->surface) cairo_surface_destroy(impl_->surface);
 }
 
-bool PdfSheet::ok() const {
-  return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS;
-}
+bool PdfSheet::ok() const { return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS; }
 
 void PdfSheet::Image(double x, double y, double w, double h, const Surface &image) {
   if (!ok() || image.width <= 0 || image.height <= 0 || w == 0 || h == 0) return;
@@ -147,7 +146,8 @@ void PdfSheet::Polygon(const std::vector<std::pair<int, int>> &pts, int64_t fill
   cairo_t *cr = impl_->cr;
   cairo_save(cr);
   cairo_move_to(cr, pts[0].first + 0.5, pts[0].second + 0.5);
-  for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].first + 0.5, pts[i].second + 0.5);
+  for (size_t i = 1; i < pts.size(); ++i)
+    cairo_line_to(cr, pts[i].first + 0.5, pts[i].second + 0.5);
   cairo_close_path(cr);
   if (fill >= 0) {
     SetColour(cr, static_cast<uint32_t>(fill));

@@ -28,11 +28,18 @@ bool Place(int x, int y, int w, int h, int sx, int sy, int sw, int sh, int srcW,
            Placed *out) {
   if (sw <= 0 || sh <= 0 || w == 0 || h == 0) return false;
   int sx0 = std::max(sx, 0), sy0 = std::max(sy, 0);
-  int sx1 = std::min<int64_t>(int64_t(sx) + sw, srcW), sy1 = std::min<int64_t>(int64_t(sy) + sh, srcH);
+  int sx1 = std::min<int64_t>(int64_t(sx) + sw, srcW),
+      sy1 = std::min<int64_t>(int64_t(sy) + sh, srcH);
   if (sx1 <= sx0 || sy1 <= sy0) return false;
   double kx = double(w) / sw, ky = double(h) / sh;
-  *out = Placed{sx0, sy0, sx1, sy1, x + (sx0 - sx) * kx, y + (sy0 - sy) * ky,
-                (sx1 - sx0) * kx, (sy1 - sy0) * ky};
+  *out = Placed{sx0,
+                sy0,
+                sx1,
+                sy1,
+                x + (sx0 - sx) * kx,
+                y + (sy0 - sy) * ky,
+                (sx1 - sx0) * kx,
+                (sy1 - sy0) * ky};
   return true;
 }
 

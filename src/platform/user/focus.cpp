@@ -177,7 +177,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
           CallProc(f, WM_KILLFOCUS, 0, 0);
         }
         if (top && std::none_of(TopLevels().begin(), TopLevels().end(),
-                                [](Window *t) { return t->visible; }))
+                                [](Window *t) { return t->visible.load(); }))
           backend::TheDisplay().ShowWindow(false);
       }
       return wasVisible;

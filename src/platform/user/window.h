@@ -1,6 +1,7 @@
 // Windows of the program: their classes, the tree of parents and children, and the
 // stacking of top-level windows. GUI thread only, except where a function says otherwise.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ struct Window {
   int id = 0;                        // child id
   LONG_PTR userData = 0;
   std::vector<LONG_PTR> extra;  // window bytes, in LONG_PTR slots
-  bool visible = false, enabled = true, destroyed = false, iconic = false;
+  // Written on the program's thread; any thread may ask (IsWindowVisible, IsWindowEnabled,
+  // IsIconic), as the system allows.
+  std::atomic<bool> visible{false}, enabled{true}, iconic{false};
+  bool destroyed = false;
   Region update;  // window coordinates
   bool erase = false;
   Region paint;  // the area of the BeginPaint in progress

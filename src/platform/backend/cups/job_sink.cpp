@@ -31,18 +31,18 @@ class CupsSink : public gdi::PrintSink {
     cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (!info) return false;
     int job = 0;
-    bool ok = IppOk(cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job, title_.c_str(), 0,
-                                      nullptr)) &&
-              job > 0;
+    bool ok =
+        IppOk(cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job, title_.c_str(), 0, nullptr)) &&
+        job > 0;
     if (ok) {
       ok = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job, title_.c_str(),
                                  CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
       // The program's windows are served between chunks, as a driver does while it spools.
       for (size_t at = 0; ok && at < pdf.size(); at += kChunk) {
         size_t len = std::min(kChunk, pdf.size() - at);
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data() + at, len) ==
-                 HTTP_STATUS_CONTINUE &&
-             gdi::PollAbortProc(hdc);
+        ok =
+            cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data() + at, len) == HTTP_STATUS_CONTINUE &&
+            gdi::PollAbortProc(hdc);
       }
       ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
       ok = ok && IppOk(finished);

@@ -52,9 +52,23 @@ class CupsPrinters : public backend::Printers {
     }
     gdi::SheetGeometry paper = gdi::FallbackSheet(dpiX, dpiY);
     *g = paper;
-    cups_size_t size;
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
-        size.width > 0 && size.length > 0) {
+    cups_size_t size{};
+    bool known =
+        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (!known) {
+      // A queue that lists no media sizes may still name its default paper.
+      if (ipp_attribute_t *media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
+        if (const char *name = ippGetString(media, 0, nullptr)) {
+          pwg_media_t *pwg = pwgMediaForPWG(name);
+          if (!pwg) pwg = pwgMediaForLegacy(name);
+          if (pwg) {
+            size.width = pwg->width;
+            size.length = pwg->length;
+            known = true;
+          }
+        }
+    }
+    if (known && size.width > 0 && size.length > 0) {
       gdi::SheetGeometry m;
       m.dpiX = dpiX;
       m.dpiY = dpiY;

@@ -40,7 +40,9 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   EXPECT_EQ("tbtest", list[0].name);
   EXPECT_EQ("Test queue (tbtest)", list[0].label);
   EXPECT_TRUE(list[0].isDefault);
-  // The queue says nothing of its paper: the locale's A4 at 300 dpi.
+  // The queue says nothing of its paper: the locale's A4 at 300 dpi (Letter in the US).
+  unsetenv("LC_ALL");
+  unsetenv("LC_PAPER");
   setenv("LANG", "en_GB.UTF-8", 1);
   tbw::gdi::SheetGeometry g;
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
@@ -51,6 +53,17 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
   EXPECT_EQ(2550, g.width);
   EXPECT_EQ(3300, g.height);
+}
+
+TEST_F(CupsPrinters, TheSheetFollowsTheQueuesDefaultPaperAndResolution) {
+  ASSERT_TRUE(cups_.SetDefault("media-default=iso_a5_148x210mm"));
+  ASSERT_TRUE(cups_.SetDefault("printer-resolution-default=600dpi"));
+  tbw::gdi::SheetGeometry g;
+  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  EXPECT_EQ(600, g.dpiX);
+  EXPECT_EQ(600, g.dpiY);
+  EXPECT_EQ(3496, g.physicalWidth);   // 148 mm
+  EXPECT_EQ(4961, g.physicalHeight);  // 210 mm
 }
 
 TEST_F(CupsPrinters, AJobArrivesWithItsTitleAndDrawing) {
