@@ -67,7 +67,8 @@ struct FaceChoice {
 
 // The face built into the program (Liberation Sans, embedded at build time): what is drawn
 // when fontconfig finds no font at all, so that no box is left without its words.
-extern "C" const unsigned char tbw_builtin_font[], tbw_builtin_font_end[];
+extern "C" const unsigned char tbw_builtin_font[];
+extern "C" const uint64_t tbw_builtin_font_size;
 constexpr char kBuiltinFamily[] = "Liberation Sans (built in)";
 
 FaceChoice BuiltinChoice(int weight, bool italic) {
@@ -137,8 +138,7 @@ class FtFont : public Font {
       face_ = nullptr;
       if (Library() &&
           FT_New_Memory_Face(Library(), tbw_builtin_font,
-                             static_cast<FT_Long>(tbw_builtin_font_end - tbw_builtin_font), 0,
-                             &face_) != 0)
+                             static_cast<FT_Long>(tbw_builtin_font_size), 0, &face_) != 0)
         face_ = nullptr;
       if (!choice.file.empty()) choice_ = BuiltinChoice(weight, req.italic);
     }
