@@ -1,6 +1,7 @@
 // Windows of the program: their classes, the tree of parents and children, and the
 // stacking of top-level windows. GUI thread only, except where a function says otherwise.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ struct Window {
   int id = 0;                        // child id
   LONG_PTR userData = 0;
   std::vector<LONG_PTR> extra;  // window bytes, in LONG_PTR slots
-  bool visible = false, enabled = true, destroyed = false, iconic = false;
+  bool visible = false, destroyed = false;
+  // Read by other threads too (the tests', another process's wake): kept atomic.
+  std::atomic<bool> enabled{true}, iconic{false};
   Region update;  // window coordinates
   bool erase = false;
   Region paint;  // the area of the BeginPaint in progress
