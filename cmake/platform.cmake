@@ -4,7 +4,10 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FLUIDSYNTH IMPORTED_TARGET fluidsynth)
-pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# libcups ships no pkg-config file.
+find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
+find_library(CUPS_LIBRARY cups REQUIRED)
 find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
@@ -30,9 +33,8 @@ target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG P
 if(FLUIDSYNTH_FOUND)
   target_link_libraries(tb_platform PUBLIC PkgConfig::FLUIDSYNTH)
 endif()
-if(CAIRO_FOUND)
-  target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO)
-endif()
+target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
+target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
 
 # The resources named in resources/tintabel3.rc, embedded into the executable.
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)

@@ -74,7 +74,8 @@ def main(argv):
             print("  " + entry, file=sys.stderr)
         return 1
     count = sum(len(f) for f in imports.values())
-    print(f"{exe}: all {count} imports from {len(imports)} libraries are on Windows XP")
+    per_dll = ", ".join(f"{dll} {len(f)}" for dll, f in sorted(imports.items()))
+    print(f"{exe}: all {count} imports are on Windows XP ({per_dll})")
     return 0
 
 

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/print.h"
 #include "page/fill.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
@@ -56,7 +57,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:
-      // PrintPage(hwnd) comes with printing.
+      PrintPage(hwnd);
       SetFocus(hwnd);
       return 1;
     case ID_CLEAR:

@@ -1,7 +1,5 @@
 #include "dialogs/dialog_kit.h"
 
-#include <string.h>
-
 #include "app/diagnostics.h"
 #include "app/globals.h"
 #include "dialogs/dialog_fonts.h"

@@ -177,7 +177,7 @@ TEST_F(InputTest, ShortcutsShowTheirButtonPressedFor125Milliseconds) {
     tbh::OnClockRead(nullptr);
     EXPECT_NEAR(125, rec.PressedFor(), 1);
     EXPECT_TRUE(rec.ShowsReleased());
-    if (c.ch == 'i') {  // Info is up now: Esc closes it
+    if (c.ch == 'i' || c.ch == 'p') {  // Info or the Print dialog is up now: Esc closes it
       tbh::PressKey(VK_ESCAPE);
       ASSERT_TRUE(tbh::WaitIdle());
       EXPECT_EQ(0, bDialogUp);

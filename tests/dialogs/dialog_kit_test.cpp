@@ -144,7 +144,9 @@ TEST_F(DialogKit, EveryTemplateHasItsSizeAlignedItemsAndChildStyles) {
     SCOPED_TRACE(index);
     const Template t = Build(index);
     EXPECT_EQ(counts[index], t.count);
-    if (sizes[index]) EXPECT_EQ(sizes[index], t.size);
+    if (sizes[index]) {
+      EXPECT_EQ(sizes[index], t.size);
+    }
     EXPECT_LT(t.size, 1024u);
     EXPECT_TRUE(t.restZero);
     for (const Item &it : t.items) {

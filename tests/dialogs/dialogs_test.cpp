@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/print_layout.h"
+#include "kernel/memory_faults.h"
 
 namespace {
 
@@ -50,6 +52,10 @@ class DialogsTest : public AppTest {
   void ClickAt(int x, int y) {
     Step([x, y] { tbh::Click(x, y); });
   }
+  // A click at (x, y) of the 360 x 360 dialogs, which stand at (220, 120).
+  void ClickDialog(int x, int y) { ClickAt(220 + x, 120 + y); }
+  // The radio button of a printing method.
+  void ClickRadio(int layout) { ClickDialog(88, 118 + 34 * layout); }
   // Info's buttons on the screen: the dialog at (220, 120).
   void OpenInfo() {
     ASSERT_NO_FATAL_FAILURE(Char('i'));
@@ -77,6 +83,309 @@ TEST_F(DialogsTest, InfoThenPrintingOptionsThenAboutByTheirLetters) {
   ASSERT_NO_FATAL_FAILURE(Char('d'));
   EXPECT_EQ(0, bDialogUp);
   EXPECT_EQ(hwndMain, GetFocus());
+}
+
+RECT ScreenRectOf(HWND h) {
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  return rc;
+}
+
+// A picture composed of bitmaps the build drew, each at its place on an 800 x 600 screen.
+struct Layer {
+  const char *name;
+  int x, y;
+};
+
+// Pixels of the screen inside `area` that differ from `layers` drawn in order, leaving out
+// `covered` (the controls the layer draws itself).
+int Mismatches(const std::vector<Layer> &layers, const apptest::Rect &area,
+               const std::vector<apptest::Rect> &covered) {
+  std::vector<uint32_t> expected(800 * 600, 0xFFFFFFFF);
+  for (const Layer &l : layers) {
+    const apptest::Bitmap art = apptest::LoadArt(l.name);
+    EXPECT_GT(art.w, 0) << l.name;
+    for (int y = 0; y < art.h; y++)
+      for (int x = 0; x < art.w; x++) expected[(l.y + y) * 800 + l.x + x] = art.At(x, y);
+  }
+  const std::vector<uint32_t> frame = tbh::Frame();
+  int bad = 0;
+  for (int y = area.y; y < area.y + area.h; y++)
+    for (int x = area.x; x < area.x + area.w; x++) {
+      bool skip = false;
+      for (const apptest::Rect &r : covered) skip = skip || r.Contains(x, y);
+      if (!skip && frame[y * 800 + x] != expected[y * 800 + x]) bad++;
+    }
+  return bad;
+}
+
+TEST_F(DialogsTest, EachDialogShowsItsBitmapsAtItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  const apptest::Rect panel{220, 120, 360, 360};
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  RECT rc = ScreenRectOf(ActiveDialog());
+  EXPECT_EQ((std::vector<LONG>{220, 120, 580, 480}),
+            (std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom}));
+  EXPECT_EQ(0, Mismatches({{"IntroBackGrd", 220, 120},
+                           {"AboutUp", 298, 190},
+                           {"PrintOptUp", 298, 256},
+                           {"DoneBtnUp", 298, 368}},
+                          panel, {}));
+
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  rc = ScreenRectOf(ActiveDialog());
+  EXPECT_EQ(220, rc.left);
+  EXPECT_EQ(120, rc.top);
+  const std::vector<apptest::Rect> radios = {
+      {298, 226, 210, 24}, {298, 260, 210, 24}, {298, 294, 210, 24}};
+  EXPECT_EQ(0, Mismatches({{"IntroBackGrd", 220, 120},
+                           {"AboutTextFrame", 238, 140},
+                           {"PrintOptions", 274, 202},
+                           {"OKButtonUp", 348, 420}},
+                          panel, radios));
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+
+  ASSERT_NO_FATAL_FAILURE(Char('a'));
+  HWND about = ActiveDialog();
+  rc = ScreenRectOf(about);
+  EXPECT_EQ(220, rc.left);
+  EXPECT_EQ(120, rc.top);
+  // The icon and the lines of text are drawn over the panel; the rest is the bitmaps.
+  std::vector<apptest::Rect> texts = {{384, 164, 32, 32}};
+  for (int y : {96, 116, 134, 160, 178, 194, 222, 250}) texts.push_back({220, 120 + y, 360, 18});
+  EXPECT_EQ(
+      0, Mismatches(
+             {{"IntroBackGrd", 220, 120}, {"AboutTextFrame", 238, 140}, {"OKButtonUp", 348, 420}},
+             panel, texts));
+  // Each line is there, in black, on one line.
+  for (int id : {IDC_ABOUT_TITLE, IDC_ABOUT_VERSION, IDC_ABOUT_ART, IDC_ABOUT_HOWTO1,
+                 IDC_ABOUT_HOWTO2, IDC_ABOUT_SAVED, IDC_ABOUT_FORKIDS, IDC_ABOUT_MAKERS}) {
+    RECT r = ScreenRectOf(GetDlgItem(about, id));
+    int dark = 0;
+    for (int y = r.top; y < r.bottom; y++)
+      for (int x = r.left; x < r.right; x++) {
+        const uint32_t c = tbh::Pixel(x, y);
+        dark += (c >> 16) < 96 && ((c >> 8) & 0xFF) < 96 && (c & 0xFF) < 96;
+      }
+    EXPECT_GT(dark, 10) << id;
+    EXPECT_EQ(360, r.right - r.left) << id;
+    EXPECT_EQ(18, r.bottom - r.top) << id;
+  }
+}
+
+// Which of the three radio buttons show checked, as "0", "1", "2" or "".
+std::string CheckedRadios(HWND options) {
+  std::string s;
+  for (int i = 0; i < 3; i++)
+    if (SendDlgItemMessageA(options, IDC_LAYOUT_DEFAULT + i, BM_GETCHECK, 0, 0) == BST_CHECKED)
+      s += static_cast<char>('0' + i);
+  return s;
+}
+
+TEST_F(DialogsTest, AlternateOneAndOkWritesOnlyTheFirstFourBytes) {
+  WritePrinterFile({0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  HWND options = ActiveDialog();
+  EXPECT_EQ("0", CheckedRadios(options));
+  ASSERT_NO_FATAL_FAILURE(ClickRadio(1));
+  EXPECT_EQ("1", CheckedRadios(options));
+  EXPECT_EQ(LAYOUT_DEFAULT, nPrintLayout) << "only OK takes the choice";
+  EXPECT_EQ((Bytes{0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadPrinterFile());
+  ASSERT_NO_FATAL_FAILURE(ClickDialog(128 + 48, 300 + 23));  // OK
+  EXPECT_EQ(LAYOUT_ALTERNATE1, nPrintLayout);
+  EXPECT_EQ((Bytes{1, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadPrinterFile());
+  EXPECT_NE(nullptr, ActiveDialog()) << "back in Info";
+  EXPECT_NE(0, bDialogUp);
+}
+
+TEST_F(DialogsTest, EscLeavesTheLayoutAndTheFileAsTheyWere) {
+  WritePrinterFile({2, 0, 0, 0});
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  HWND options = ActiveDialog();
+  EXPECT_EQ("2", CheckedRadios(options));
+  ASSERT_NO_FATAL_FAILURE(ClickRadio(0));
+  EXPECT_EQ("0", CheckedRadios(options));
+  std::filesystem::remove("printer.dta");  // any write would bring it back
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  EXPECT_EQ(LAYOUT_ALTERNATE2, nPrintLayout);
+  EXPECT_FALSE(std::filesystem::exists("printer.dta"));
+  // Opened again, it shows the method in force.
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  EXPECT_EQ("2", CheckedRadios(ActiveDialog()));
+}
+
+TEST_F(DialogsTest, AnUnknownMethodShowsNoChoiceAndOkKeepsIt) {
+  WritePrinterFile({7, 0, 0, 0});
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  EXPECT_EQ("", CheckedRadios(ActiveDialog()));
+  WritePrinterFile({0, 0, 0, 0, 9});
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  EXPECT_EQ(7, nPrintLayout);
+  EXPECT_EQ((Bytes{7, 0, 0, 0, 9}), ReadPrinterFile());
+}
+
+TEST_F(DialogsTest, WithoutMemoryForTheTemplateABoxSaysSoAndNothingOpens) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::AnswerMessageBoxes({IDOK});
+  tbw::FailNextGlobalAllocs(1);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));
+  tbw::FailNextGlobalAllocs(0);
+  const std::vector<tbh::BoxRecord> boxes = tbh::MessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Insufficient memory.", boxes[0].text);
+  EXPECT_EQ("Tintabel", boxes[0].caption);
+  EXPECT_EQ(unsigned{MB_OK}, boxes[0].type);
+  EXPECT_EQ(nullptr, ActiveDialog());
+  EXPECT_EQ(0, bDialogUp);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));  // with memory again, Info opens
+  EXPECT_NE(nullptr, ActiveDialog());
+}
+
+HFONT FontOf(HWND dialog, int id) {
+  return reinterpret_cast<HFONT>(SendDlgItemMessageA(dialog, id, WM_GETFONT, 0, 0));
+}
+
+// Info and Printing options give all their controls the 10-point bold font; About sets its
+// lines one by one and leaves the icon and OK in the system font.
+TEST_F(DialogsTest, TheControlsGetTheirFonts) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  const HFONT bold10 = ArialBoldFonts.Font(FONT_10PT);
+  ASSERT_NE(nullptr, bold10);
+  for (int id : {IDOK, IDC_ABOUT, IDC_PRINTOPTIONS}) EXPECT_EQ(bold10, FontOf(ActiveDialog(), id));
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  for (int id : {IDC_LAYOUT_DEFAULT, IDC_LAYOUT_ALTERNATE1, IDC_LAYOUT_ALTERNATE2, IDOK})
+    EXPECT_EQ(bold10, FontOf(ActiveDialog(), id)) << id;
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Char('a'));
+  HWND about = ActiveDialog();
+  const struct {
+    int id;
+    HFONT font;
+  } fonts[] = {
+      {IDC_ABOUT_TITLE, bold10},
+      {IDC_ABOUT_MAKERS, ArialBoldFonts.Font(FONT_12PT)},
+      {IDC_ABOUT_VERSION, ArialFonts.Font(FONT_8PT)},
+      {IDC_ABOUT_ART, ArialFonts.Font(FONT_8PT)},
+      {IDC_ABOUT_SAVED, ArialFonts.Font(FONT_8PT)},
+      {IDC_ABOUT_HOWTO1, ArialFonts.Font(FONT_10PT)},
+      {IDC_ABOUT_HOWTO2, ArialFonts.Font(FONT_10PT)},
+      {IDC_ABOUT_FORKIDS, ArialFonts.Font(FONT_10PT)},
+      {IDC_ABOUT_ICON, nullptr},
+      {IDOK, nullptr},
+  };
+  for (const auto &f : fonts) EXPECT_EQ(f.font, FontOf(about, f.id)) << f.id;
+}
+
+// Enter and Esc each close Info, About and Printing options; Info's closing opens the main
+// window to input again.
+TEST_F(DialogsTest, EnterAndEscCloseInfoAboutAndPrintingOptions) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  for (int vk : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(vk);
+    ASSERT_NO_FATAL_FAILURE(OpenInfo());
+    HWND info = ActiveDialog();
+    for (char letter : {'a', 'p'}) {
+      ASSERT_NO_FATAL_FAILURE(Char(letter));
+      HWND inner = ActiveDialog();
+      EXPECT_NE(info, inner) << letter;
+      EXPECT_FALSE(IsWindowEnabled(info)) << letter;
+      ASSERT_NO_FATAL_FAILURE(Key(vk));
+      EXPECT_FALSE(IsWindow(inner)) << letter;
+      EXPECT_EQ(info, ActiveDialog()) << letter;
+      EXPECT_NE(0, bDialogUp) << letter;
+    }
+    EXPECT_FALSE(IsWindowEnabled(hwndMain));
+    ASSERT_NO_FATAL_FAILURE(Key(vk));
+    EXPECT_FALSE(IsWindow(info));
+    EXPECT_EQ(0, bDialogUp);
+    EXPECT_TRUE(IsWindowEnabled(hwndMain));
+    EXPECT_EQ(hwndMain, GetFocus());
+  }
+}
+
+TEST_F(DialogsTest, WhileInfoIsUpTheMainWindowIgnoresClicksAndAfterwardsTakesThem) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  HWND info = ActiveDialog();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(480 + 26, 543 + 22));  // the Down button
+  ASSERT_NO_FATAL_FAILURE(ClickAt(400, 520));            // the page
+  ASSERT_NO_FATAL_FAILURE(Char('c'));
+  EXPECT_EQ(0, nPage);
+  EXPECT_EQ(info, ActiveDialog()) << "the keyboard stays with Info";
+  ASSERT_NO_FATAL_FAILURE(ClickDialog(78 + 104, 248 + 23));  // Done
+  EXPECT_EQ(0, bDialogUp);
+  EXPECT_EQ(nullptr, ActiveDialog());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(480 + 26, 543 + 22));
+  EXPECT_EQ(1, nPage);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));  // the keys work without a click first
+  EXPECT_NE(0, bDialogUp);
+}
+
+TEST_F(DialogsTest, InfoButtonOpensInfoAndItsAboutButtonTheAboutBox) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(692 + 48, 12 + 22));
+  HWND info = ActiveDialog();
+  ASSERT_NE(nullptr, info);
+  ASSERT_NO_FATAL_FAILURE(ClickDialog(78 + 104, 70 + 23));
+  HWND about = ActiveDialog();
+  EXPECT_NE(info, about);
+  EXPECT_NE(nullptr, GetDlgItem(about, IDC_ABOUT_ICON));
+  ASSERT_NO_FATAL_FAILURE(ClickDialog(128 + 48, 300 + 23));  // OK
+  EXPECT_EQ(info, ActiveDialog());
+}
+
+// The ending screen: the whole screen, the page saved before it shows, and only Enter or Quit
+// end it.
+TEST_F(DialogsTest, QuitShowsTheEndingScreenUntilEnterOrQuit) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  int x = 0, y = 0;
+  ASSERT_NO_FATAL_FAILURE(apptest::FindBlankPoint(&x, &y));
+  *PagePixel(x, y) = 57;
+  ASSERT_NO_FATAL_FAILURE(Char('q'));
+  HWND ending = ActiveDialog();
+  ASSERT_NE(nullptr, ending);
+  EXPECT_NE(0, bDialogUp);
+  RECT rc = ScreenRectOf(ending);
+  EXPECT_EQ((std::vector<LONG>{0, 0, 800, 600}),
+            (std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom}));
+  EXPECT_EQ(0,
+            Mismatches({{"EndingScrn", 0, 0}, {"QuitBtnUpEnd", 354, 544}}, {0, 0, 800, 600}, {}));
+  EXPECT_EQ(57, apptest::SavedPixel("BAT.TB3", x, y)) << "saved before the screen shows";
+
+  // Esc, a close, the main screen's keys and a click beside the button change nothing.
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Step([=] { PostMessageA(ending, WM_CLOSE, 0, 0); }));
+  ASSERT_NO_FATAL_FAILURE(Step([] { PostMessageA(hwndMain, WM_CLOSE, 0, 0); }));
+  ASSERT_NO_FATAL_FAILURE(Char('q'));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(300, 300));
+  EXPECT_TRUE(IsWindow(ending));
+  EXPECT_EQ(ending, ActiveDialog());
+
+  tbh::Click(354 + 48, 544 + 23);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_FALSE(IsWindow(hwndMain));
+  EXPECT_EQ(57, apptest::SavedPixel("BAT.TB3", x, y));
+}
+
+TEST_F(DialogsTest, AClosedWindowShowsTheEndingScreenAndEnterEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  int x = 0, y = 0;
+  ASSERT_NO_FATAL_FAILURE(apptest::FindBlankPoint(&x, &y));
+  *PagePixel(x, y) = 58;
+  ASSERT_NO_FATAL_FAILURE(Step([] { PostMessageA(hwndMain, WM_CLOSE, 0, 0); }));
+  EXPECT_NE(nullptr, ActiveDialog());
+  EXPECT_EQ(58, apptest::SavedPixel("BAT.TB3", x, y));
+  *PagePixel(x, y) = 59;  // not saved a second time
+  tbh::PressKey(VK_RETURN);
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_EQ(58, apptest::SavedPixel("BAT.TB3", x, y));
 }
 
 }  // namespace

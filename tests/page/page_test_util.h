@@ -138,7 +138,11 @@ inline Bytes PageInMemory() {
   Bytes b(sizeof bmfhPage + sizeof bmiPage);
   memcpy(b.data(), &bmfhPage, sizeof bmfhPage);
   memcpy(b.data() + sizeof bmfhPage, &bmiPage, sizeof bmiPage);
-  if (lpDib) b.insert(b.end(), lpDib, lpDib + PAGE_BUFFER_BYTES);
+  if (lpDib) {
+    const size_t at = b.size();
+    b.resize(at + PAGE_BUFFER_BYTES);
+    memcpy(b.data() + at, lpDib, PAGE_BUFFER_BYTES);
+  }
   return b;
 }
 

@@ -59,8 +59,8 @@ def text_frame_svg(art):
 
 
 def label(art, x, y, strong, rest=""):
-    tail = (f'<tspan font-weight="normal" font-size="11.5" fill="{art.WOOD_DARK}">{rest}</tspan>'
-            if rest else "")
+    tail = (f'<tspan dx="5" font-weight="normal" font-size="11.5" fill="{art.WOOD_DARK}">'
+            f'{rest}</tspan>' if rest else "")
     return (f'<text x="{x}" y="{y}" font-family="{art.ART_FONT}" font-weight="bold" '
             f'font-size="14" fill="{art.OUTLINE}">{strong}{tail}</text>')
 
@@ -75,8 +75,8 @@ def print_options_svg(art):
     body.append(f'<text x="84" y="17" font-family="{art.ART_FONT}" font-weight="bold" '
                 f'font-size="14.5" text-anchor="middle" fill="{art.OUTLINE}">Printing Options'
                 '</text>')
-    texts = [("Default", ""), ("Alternate 1", "&#160;(if Default fails)"),
-             ("Alternate 2", "&#160;(if all else fails)")]
+    texts = [("Default", ""), ("Alternate 1", "(if Default fails)"),
+             ("Alternate 2", "(if all else fails)")]
     for cy, (strong, rest) in zip(RADIO_ROWS, texts):
         # A soft pocket that the radio circle sits in, and the level's label beside it.
         body.append(f'<circle cx="{RADIO_X}" cy="{cy}" r="13" fill="{art.FRAME_LIGHT}" '

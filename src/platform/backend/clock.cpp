@@ -8,11 +8,18 @@ namespace tbw {
 
 uint32_t ClockPeek() { return backend::TheClock().Now(); }
 
-uint32_t AppClockRead() {
-  uint32_t now = backend::TheClock().ProgramRead();
-  // A program that busy-waits on the clock still shows what it draws and takes in events.
+namespace {
+
+// A program that busy-waits on the clock still shows what it draws and takes in events.
+uint32_t AfterProgramRead(uint32_t now) {
   if (user::IsGuiThread()) present::OnProgramClockRead();
   return now;
 }
+
+}  // namespace
+
+uint32_t AppClockRead() { return AfterProgramRead(backend::TheClock().ProgramRead()); }
+
+uint32_t AppTickRead() { return AfterProgramRead(backend::TheClock().ProgramTickRead()); }
 
 }  // namespace tbw

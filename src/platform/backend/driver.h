@@ -9,8 +9,9 @@
 // Plug-in points for what comes next:
 //  - A MIDI synthesizer is an AudioSource added to the one audio output (Audio::AddSource),
 //    mixed there with the sound player's effects; it never opens a device of its own.
-//  - A printer sink (gdi::PrintSink, gdi/objects.h) comes from the entry's Printers; an entry
-//    without printers leaves `printers` null and printing reports that there is no printer.
+//  - Printers: the system's printers, each printer's sheet, and a sink (gdi::PrintSink,
+//    gdi/objects.h) per job; backend/cups/ serves both entries. With `printers` null the
+//    Print dialog offers only the PDF file.
 //  - The SDL display puts frames on its window through a PresentPath
 //    (backend/sdl/present_path.h); a window-surface path goes in beside the renderer path.
 #pragma once
@@ -19,13 +20,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/contracts.h"
 #include "core/surface.h"
 
 namespace tbw::gdi {
 class PrintSink;
-}
+struct SheetGeometry;
+}  // namespace tbw::gdi
 
 namespace tbw::backend {
 
@@ -99,15 +102,27 @@ class Clock {
   // A read by the program. The headless clock moves on by its read step here, so that busy
   // waits on the tick count end without real time passing.
   virtual uint32_t ProgramRead() = 0;
+  // GetTickCount's read. Windows advances it by the system timer's period, not every
+  // millisecond; the headless clock keeps the test's own steps.
+  virtual uint32_t ProgramTickRead() { return ProgramRead(); }
   virtual void Sleep(uint32_t ms) = 0;
 };
 
 // Where print jobs go: the printers an entry offers.
 class Printers {
  public:
+  struct Printer {
+    std::string name;   // what the other calls take
+    std::string label;  // what the user is shown
+    bool isDefault = false;
+  };
   virtual ~Printers() = default;
-  // A sink for one job on the named printer (empty: the default one); null when it cannot
-  // print there.
+  // The printers there are now, the default one first.
+  virtual std::vector<Printer> List() = 0;
+  // The named printer's sheet: its default paper, margins and resolution, as far as it tells
+  // them (300 dpi and the locale's A4 or Letter where it does not).
+  virtual void Sheet(const std::string &printer, gdi::SheetGeometry *out) = 0;
+  // A sink for one job on the named printer; null when it cannot print there.
   virtual std::unique_ptr<gdi::PrintSink> OpenJob(const std::string &printer) = 0;
 };
 

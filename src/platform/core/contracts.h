@@ -28,11 +28,13 @@ void DestroyWindowDC(HDC hdc);
 // Something was drawn on the screen surface inside `area`: it must reach the display in
 // time for a person to see it, without a full present for every small redraw.
 void NoteScreenDrawn(const IRect &area);
-// The program's millisecond clock (backend/clock.cpp). AppClockRead is what GetTickCount and
-// timeGetTime return: on the program's thread it also presents what is due and takes in the
+// The program's millisecond clock (backend/clock.cpp). AppClockRead is what timeGetTime
+// returns: on the program's thread it also presents what is due and takes in the
 // window system's events (see backend/present.h), and under the headless backend it may move
 // the test clock on. ClockPeek reads it for the layer's own bookkeeping without side effects.
 uint32_t AppClockRead();
+// GetTickCount's read, alike but in the steps of the system timer.
+uint32_t AppTickRead();
 uint32_t ClockPeek();
 
 // ---- resources ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // BitBlt, StretchBlt, PatBlt and single pixels.
 #include <algorithm>
 
+#include "gdi/printer.h"
 #include "gdi/raster.h"
 #include "winapi.h"
 
@@ -19,6 +20,8 @@ bool PatternOf(Dc *dc, uint32_t *rgb) {
 
 BOOL Blit(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh,
           DWORD rop) {
+  BOOL printed;
+  if (PrinterBlit(hdcDest, x, y, w, h, hdcSrc, sx, sy, sw, sh, rop, &printed)) return printed;
   Target dst(hdcDest);
   if (!dst.ok()) return dst.dc() != nullptr;  // a DC with nothing to draw on accepts the call
   uint32_t pattern = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/printer.h"
 #include "winapi.h"
 
 namespace tbw::gdi {
@@ -94,12 +95,14 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   for (int v : {xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight}) {
     if (v < -kMaxCoord || v > kMaxCoord) return 0;
   }
-  Target t(hdc);
-  if (!t.ok()) return t.dc() ? std::abs(SrcHeight) : 0;
   const uint8_t *bits = static_cast<const uint8_t *>(lpBits);
   // Source rows in top-down terms. A bottom-up DIB counts ySrc up from its bottom row; the
   // destination's top takes the source rectangle's top row.
   int sy = f.topDown ? ySrc : f.height - ySrc - SrcHeight;
+  if (PrinterDib(hdc, xDest, yDest, DestWidth, DestHeight, f, bits, xSrc, sy, SrcWidth, SrcHeight))
+    return std::abs(SrcHeight);
+  Target t(hdc);
+  if (!t.ok()) return t.dc() ? std::abs(SrcHeight) : 0;
   if (f.bpp == 8 && rop == SRCCOPY && !t.mono() && DestWidth > 0 && DestWidth == SrcWidth &&
       DestHeight > 0 && DestHeight == SrcHeight) {
     CopyIndexed8(t, f, bits, xDest, yDest, DestWidth, DestHeight, xSrc, sy);
@@ -132,6 +135,25 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
   int64_t bandHi = std::min<int64_t>(int64_t(StartScan) + cLines, f.height);
   if (bandHi <= bandLo) return 0;
   int lines = static_cast<int>(bandHi - bandLo);
+  {
+    // On a printer, the scans the band holds, as one unscaled image.
+    int64_t s0 = std::max<int64_t>(ySrc, bandLo), s1 = std::min<int64_t>(int64_t(ySrc) + h, bandHi);
+    int topScan = static_cast<int>(s1 - 1);
+    int64_t dy = int64_t(yDest) + ySrc + int64_t(h) - 1 - topScan;
+    // The band as a DIB of its own, rows counted top-down from its highest scan.
+    DibFormat band = f;
+    band.height = lines;
+    const uint8_t *bandBits = static_cast<const uint8_t *>(lpvBits);
+    int syTop = f.topDown ? static_cast<int>(int64_t(StartScan) + cLines - 1 - topScan)
+                          : static_cast<int>(bandHi - 1 - topScan);
+    if (f.topDown) band.height = static_cast<int>(cLines);
+    int rows = s1 > s0 ? static_cast<int>(s1 - s0) : 0;
+    if (rows > 0 && PrinterDib(hdc, xDest, static_cast<int>(dy), static_cast<int>(w), rows, band,
+                               bandBits, xSrc, syTop, static_cast<int>(w), rows))
+      return lines;
+    bool isPrinter = false;
+    if (rows <= 0 && (PrinterSheet(hdc, &isPrinter), isPrinter)) return lines;
+  }
   Target t(hdc);
   if (!t.ok()) return t.dc() ? lines : 0;
   const uint8_t *bits = static_cast<const uint8_t *>(lpvBits);

@@ -52,27 +52,28 @@ struct FontObject {
 
 enum class DcKind { kMemory, kWindow, kPrinter };
 
-struct PrinterPage;
+class PdfSheet;  // pdf_sheet.h
 
-// Where a print job's pages go (the printing back end provides it with the printer DC).
+// Where a print job's document goes (the printing back end provides it with the printer DC).
 class PrintSink {
  public:
   virtual ~PrintSink() = default;
   virtual bool StartDoc(const std::string &docName) = 0;
-  virtual bool Page(const Surface &page, const PrinterPage &info) = 0;
-  virtual bool EndDoc() = 0;
+  // The finished document as PDF. `hdc` is the job's DC, for PollAbortProc while it is sent.
+  virtual bool EndDoc(const std::string &pdf, HDC hdc) = 0;
   virtual void Abort() = 0;
 };
 
-// A printer DC's device: drawn like a bitmap, a page at a time at the printer's resolution.
+// A printer DC's device: its printable area, resolution and sheet, and the document being
+// recorded between StartDoc and EndDoc.
 struct PrinterPage {
   int width = 0, height = 0;  // printable area in device pixels
   int dpiX = 300, dpiY = 300;
   int physicalWidth = 0, physicalHeight = 0, offsetX = 0, offsetY = 0;
-  Surface surface;  // the page being drawn, white at StartPage
   bool inDoc = false, inPage = false;
   int (*abortProc)(HDC, int) = nullptr;
   std::unique_ptr<PrintSink> sink;
+  std::shared_ptr<PdfSheet> sheet;
 };
 
 struct Dc {

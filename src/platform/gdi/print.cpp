@@ -1,5 +1,5 @@
-// The print job calls on a printer DC: a document of pages, each drawn on a white page surface
-// and handed to the job's sink when it ends.
+// The print job calls on a printer DC: a document of pages recorded as PDF, handed to the
+// job's sink when it ends.
 #include "gdi/printer.h"
 #include "winapi.h"
 
@@ -18,7 +18,7 @@ PrinterPage *PageOf(HDC hdc) {
 void Reset(PrinterPage *p) {
   p->inPage = false;
   p->inDoc = false;
-  p->surface = Surface{};
+  p->sheet.reset();
 }
 
 }  // namespace
@@ -38,13 +38,24 @@ bool PollAbortProc(HDC hdc) {
   return p->abortProc(hdc, 0) != 0;
 }
 
+PdfSheet *PrinterSheet(HDC hdc, bool *isPrinter) {
+  PrinterPage *p = PageOf(hdc);
+  *isPrinter = p != nullptr;
+  return p && p->inPage ? p->sheet.get() : nullptr;
+}
+
 }  // namespace tbw::gdi
 
 int WINAPI StartDocA(HDC hdc, const DOCINFOA *lpdi) {
   PrinterPage *p = PageOf(hdc);
-  if (!p || !p->sink || p->inDoc || p->width <= 0 || p->height <= 0) return SP_ERROR;
+  if (!p || !p->sink || p->inDoc) return SP_ERROR;
+  SheetGeometry g{p->width,         p->height,         p->dpiX,    p->dpiY,
+                  p->physicalWidth, p->physicalHeight, p->offsetX, p->offsetY};
+  auto sheet = std::make_shared<PdfSheet>(g);
+  if (!sheet->ok()) return SP_ERROR;
   std::string name = lpdi && lpdi->lpszDocName ? lpdi->lpszDocName : "";
   if (!p->sink->StartDoc(name)) return SP_ERROR;
+  p->sheet = std::move(sheet);
   p->inDoc = true;
   return 1;
 }
@@ -52,9 +63,6 @@ int WINAPI StartDocA(HDC hdc, const DOCINFOA *lpdi) {
 int WINAPI StartPage(HDC hdc) {
   PrinterPage *p = PageOf(hdc);
   if (!p || !p->inDoc || p->inPage) return SP_ERROR;
-  p->surface.width = p->width;
-  p->surface.height = p->height;
-  p->surface.pixels.assign(static_cast<size_t>(p->width) * p->height, 0xFFFFFF);
   p->inPage = true;
   return 1;
 }
@@ -66,17 +74,18 @@ int WINAPI EndPage(HDC hdc) {
     AbortDoc(hdc);
     return kSpAppAbort;
   }
-  bool ok = p->sink->Page(p->surface, *p);
-  p->surface = Surface{};
+  p->sheet->EndPage();
   p->inPage = false;
-  return ok ? 1 : SP_ERROR;
+  return p->sheet->ok() ? 1 : SP_ERROR;
 }
 
 int WINAPI EndDoc(HDC hdc) {
   PrinterPage *p = PageOf(hdc);
   if (!p || !p->inDoc) return SP_ERROR;
   if (p->inPage && EndPage(hdc) <= 0) return SP_ERROR;
-  bool ok = p->sink->EndDoc();
+  std::string pdf = p->sheet->Finish();
+  bool ok = !pdf.empty() && p->sink->EndDoc(pdf, hdc);
+  if (!ok) p->sink->Abort();
   Reset(p);
   return ok ? 1 : SP_ERROR;
 }

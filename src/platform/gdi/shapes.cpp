@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/contracts.h"
+#include "gdi/printer.h"
 #include "gdi/target.h"
 #include "winapi.h"
 
@@ -225,6 +226,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 
 BOOL WINAPI Polygon(HDC hdc, const POINT *apt, int cpt) {
   if (!apt || cpt < 2) return FALSE;
+  if (PrinterPolygon(hdc, apt, cpt)) return TRUE;
   Target t(hdc);
   if (!t.dc()) return FALSE;
   if (!t.ok()) return TRUE;

@@ -39,13 +39,9 @@ Target::Target(HDC hdc) {
       }
       break;
     }
-    case DcKind::kPrinter: {
-      PrinterPage *p = dc_->printer.get();
-      if (!p || p->surface.pixels.empty()) return;
-      surface_ = &p->surface;
-      clip_.push_back(IRect{0, 0, p->surface.width, p->surface.height});
-      break;
-    }
+    case DcKind::kPrinter:
+      // A printer's sheet has no pixels: its drawing calls record onto the sheet instead.
+      return;
   }
 }
 

@@ -3,6 +3,6 @@
 #include "core/contracts.h"
 #include "winapi.h"
 
-DWORD WINAPI GetTickCount(void) { return tbw::AppClockRead(); }
+DWORD WINAPI GetTickCount(void) { return tbw::AppTickRead(); }
 
 void WINAPI Sleep(DWORD dwMilliseconds) { tbw::backend::TheClock().Sleep(dwMilliseconds); }

@@ -177,7 +177,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
           CallProc(f, WM_KILLFOCUS, 0, 0);
         }
         if (top && std::none_of(TopLevels().begin(), TopLevels().end(),
-                                [](Window *t) { return t->visible; }))
+                                [](Window *t) { return t->visible.load(); }))
           backend::TheDisplay().ShowWindow(false);
       }
       return wasVisible;
@@ -266,6 +266,11 @@ HWND WINAPI SetFocus(HWND hWnd) {
   Window *w = FromHandle(hWnd);
   if (!w) return nullptr;
   if (g_focus == hWnd) return old;
+  // A disabled window (one under a modal dialog, say) cannot take the keyboard.
+  if (!w->enabled) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   Window *top = TopLevelOf(w);
   if (g_active != top->hwnd) ActivateWindow(top);
   if (!FromHandle(hWnd)) return nullptr;

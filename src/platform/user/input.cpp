@@ -58,7 +58,9 @@ void Mouse(const RawInput &in) {
     bool blocked = false;
     target = WindowAtPoint(in.x, in.y, &blocked);
     if (!target) return;
-    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
+    // A click activates its window, unless that is disabled (under a modal dialog).
+    if ((msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) &&
+        IsEnabledChain(target)) {
       ActivateWindow(target);
       if (!FromHandle(target->hwnd)) return;
     }

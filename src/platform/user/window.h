@@ -37,9 +37,10 @@ struct Window {
   int id = 0;                        // child id
   LONG_PTR userData = 0;
   std::vector<LONG_PTR> extra;  // window bytes, in LONG_PTR slots
-  bool visible = false, destroyed = false;
-  // Read by other threads too (the tests', another process's wake): kept atomic.
-  std::atomic<bool> enabled{true}, iconic{false};
+  // Written on the program's thread; any thread may ask (IsWindowVisible, IsWindowEnabled,
+  // IsIconic), as the system allows.
+  std::atomic<bool> visible{false}, enabled{true}, iconic{false};
+  bool destroyed = false;
   Region update;  // window coordinates
   bool erase = false;
   Region paint;  // the area of the BeginPaint in progress

@@ -151,6 +151,29 @@ TEST(Input, DisabledWindowsAndTheirChildrenGetNoInput) {
   EXPECT_EQ(Filtered({WM_KEYDOWN}, child).size(), 1u);
 }
 
+// The window under a modal pop-up: a click on it does not take the activation from the
+// pop-up, and the keyboard focus cannot be given to it.
+TEST(Input, ADisabledWindowTakesNeitherTheActivationNorTheFocus) {
+  Fresh();
+  HWND main = MakeTop();
+  HWND popup = MakeTop(200, 200, 100, 100);
+  tbh::Pump();
+  EnableWindow(main, FALSE);
+  SetFocus(popup);
+  ASSERT_EQ(GetActiveWindow(), popup);
+  tbh::Click(10, 10);
+  tbh::Pump();
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(GetFocus(), popup);
+  SetLastError(0);
+  EXPECT_EQ(SetFocus(main), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+  EXPECT_EQ(GetFocus(), popup);
+  EnableWindow(main, TRUE);
+  EXPECT_EQ(SetFocus(main), popup);
+  EXPECT_EQ(GetActiveWindow(), main);
+}
+
 TEST(Input, ADisabledChildPassesTheMouseToItsParent) {
   Fresh();
   HWND main = MakeTop();

@@ -1,5 +1,8 @@
 // The desktop's audio output through SDL (PipeWire, PulseAudio or ALSA, whatever it has): one
-// device for the process, summing its sources on SDL's audio thread.
+// device for the process, summing its sources on SDL's audio thread. Finding and opening the
+// device can take a while, so it happens on a thread of its own, started by the first Open or
+// soon after the first frame is on the screen (OpenAudioSoon), whichever comes first; the
+// output runs at a fixed rate that SDL converts to the device's.
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,74 +10,96 @@
 #include <mutex>
 #include <vector>
 
+#include "backend/sdl/quiet_alsa.h"
 #include "backend/sdl/sdl.h"
 
 namespace tbw::sdl {
 
 namespace {
 
+constexpr int kRate = 48000, kChannels = 2;
+
 class SdlAudio final : public backend::Audio {
  public:
   int Open(const char *streamName) override {
-    std::call_once(opened_, [&] { OpenDevice(streamName); });
-    return rate_;
+    Start(streamName);
+    return kRate;
   }
 
   void AddSource(backend::AudioSource *source) override {
-    if (!device_ || !source) return;
-    SDL_LockAudioDevice(device_);  // the callback is not running while we hold it
+    if (!source) return;
+    std::lock_guard<std::mutex> lk(mutex_);
     sources_.push_back(source);
-    SDL_UnlockAudioDevice(device_);
-    SDL_PauseAudioDevice(device_, 0);
+    if (device_) SDL_PauseAudioDevice(device_, 0);
   }
 
   bool RecordsCalls() override { return false; }
 
+  void Start(const char *streamName) {
+    std::call_once(started_, [&] {
+      SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, streamName);
+      // An SDL thread, so that SDL frees what it keeps per thread when it ends.
+      SDL_Thread *t = SDL_CreateThread(OpenThread, "audio open", this);
+      if (t) {
+        SDL_DetachThread(t);
+      } else {
+        OpenDevice();
+      }
+    });
+  }
+
  private:
+  static int SDLCALL OpenThread(void *self) {
+    static_cast<SdlAudio *>(self)->OpenDevice();
+    return 0;
+  }
+
   static void SDLCALL Callback(void *userdata, Uint8 *stream, int len) {
     auto *self = static_cast<SdlAudio *>(userdata);
     auto *out = reinterpret_cast<float *>(stream);
-    const int frames = len / static_cast<int>(sizeof(float) * self->channels_);
-    std::fill(out, out + static_cast<size_t>(frames) * self->channels_, 0.0f);
-    for (backend::AudioSource *s : self->sources_) s->MixInto(out, frames, self->channels_);
+    const int frames = len / static_cast<int>(sizeof(float) * kChannels);
+    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    std::lock_guard<std::mutex> lk(self->mutex_);
+    for (backend::AudioSource *s : self->sources_) s->MixInto(out, frames, kChannels);
   }
 
-  void OpenDevice(const char *streamName) {
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, streamName);
+  // Without a device the sources are never pulled and everything stays silent.
+  void OpenDevice() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want, have;
     std::memset(&want, 0, sizeof want);
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;  // SDL converts to the device's own sample format
-    want.channels = 2;
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
     want.samples = 512;  // about 10 ms: a fill's sound starts with the click
     want.callback = Callback;
     want.userdata = this;
-    SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (device == 0 || have.freq <= 0 || have.channels <= 0) {
-      if (device) SDL_CloseAudioDevice(device);
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
-    channels_ = have.channels;
+    std::lock_guard<std::mutex> lk(mutex_);
     device_ = device;
-    rate_ = have.freq;
+    if (!sources_.empty()) SDL_PauseAudioDevice(device_, 0);
   }
 
-  std::once_flag opened_;
+  std::once_flag started_;
+  std::mutex mutex_;  // the sources and the device, between the threads
   SDL_AudioDeviceID device_ = 0;
-  int rate_ = 0;
-  int channels_ = 2;
-  std::vector<backend::AudioSource *> sources_;  // under the device's lock
+  std::vector<backend::AudioSource *> sources_;
 };
 
-}  // namespace
-
-backend::Audio &Audio() {
+SdlAudio &TheSdlAudio() {
   static SdlAudio *audio = new SdlAudio;  // never destroyed: the audio thread outlives exit
   return *audio;
 }
+
+}  // namespace
+
+backend::Audio &Audio() { return TheSdlAudio(); }
+
+void OpenAudioSoon() { TheSdlAudio().Start("Sound effects"); }
 
 }  // namespace tbw::sdl

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "backend/present.h"
+#include "backend/sdl/letterbox.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
 #include "core/env.h"
@@ -82,12 +83,6 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void Queue(user::RawInput in) { user::QueueRawInput(in); }
 
-// The path that draws on the window; made again whenever the window changes size, since
-// some drivers keep drawing into a buffer of the old size otherwise.
-std::unique_ptr<PresentPath> MakePresentPath(SDL_Window *window) {
-  return MakeRendererPath(window);
-}
-
 class SdlDisplay final : public backend::Display {
  public:
   // SDL falls back to drivers that draw into memory only when no window system answers; a
@@ -116,6 +111,8 @@ class SdlDisplay final : public backend::Display {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window surface is the window system's own image, not a texture of a 3D renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       SDL_Log("no display: %s", SDL_GetError());
       failed_ = true;
@@ -128,7 +125,6 @@ class SdlDisplay final : public backend::Display {
       failed_ = true;
       return;
     }
-    path_ = MakePresentPath(window_);
     wakeEvent_ = SDL_RegisterEvents(1);
     ready_.store(true);
   }
@@ -170,6 +166,13 @@ class SdlDisplay final : public backend::Display {
       if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
         SDL_SetWindowPosition(window_, b.x, b.y);
         SDL_SetWindowSize(window_, b.w, b.h);
+        // A desktop of the frame's own size is covered 1:1 by the borderless window now.
+        // Asking the window manager as well would hold up showing the window until it
+        // answers (a tenth of a second where there is none).
+        if (b.w == kWidth && b.h == kHeight) {
+          fullscreen_ = true;
+          return true;
+        }
       }
       if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SDL_SetWindowSize(window_, kWidth, kHeight);
@@ -226,24 +229,25 @@ class SdlDisplay final : public backend::Display {
 
   void WarpMouse(int x, int y) override {
     if (!window_) return;
-    if (fullscreen_) {
-      // The frame is scaled: map the frame point to window pixels.
-      int w = 0, h = 0;
-      SDL_GetWindowSize(window_, &w, &h);
-      float scale = std::min(w / float(kWidth), h / float(kHeight));
-      int ox = int((w - kWidth * scale) / 2), oy = int((h - kHeight * scale) / 2);
-      SDL_WarpMouseInWindow(window_, ox + int(x * scale), oy + int(y * scale));
-    } else {
-      SDL_WarpMouseInWindow(window_, x, y);
-    }
+    // The frame may be scaled: the window pixel that shows the frame point.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const IRect r = Letterbox(w, h).ToWindow(IRect{x, y, x + 1, y + 1});
+    SDL_WarpMouseInWindow(window_, r.left, r.top);
   }
 
   void Present(const Surface &screen, const IRect &area) override {
     IRect a = area;
-    if (remake_) {
-      remake_ = false;
+    // The path is made at the first present, when the window has its full-screen size, and
+    // again only when that size really changes (some drivers keep drawing into a buffer of
+    // the old size otherwise).
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (!path_ || w != pathW_ || h != pathH_) {
       path_.reset();
-      path_ = MakePresentPath(window_);
+      path_ = ChoosePresentPath(window_);
+      pathW_ = w;
+      pathH_ = h;
       a = IRect{0, 0, kWidth, kHeight};
     }
     if (!path_) return;
@@ -254,6 +258,10 @@ class SdlDisplay final : public backend::Display {
     if (screen.width != kWidth || screen.height != kHeight) a = IRect{};
     if (Debug()) path_->LogState();
     path_->Present(screen, a);
+    if (!audioStarted_) {  // the first frame is out: now the sound device
+      audioStarted_ = true;
+      OpenAudioSoon();
+    }
   }
 
   void PumpEvents() override {
@@ -328,21 +336,26 @@ class SdlDisplay final : public backend::Display {
     return c;
   }
 
+  // A pointer position on the window to the frame point shown there.
+  void ToFrame(int x, int y, user::RawInput *in) {
+    if (path_) path_->WindowToFrame(&x, &y);
+    in->x = Clamp(x, 0, kWidth - 1);
+    in->y = Clamp(y, 0, kHeight - 1);
+  }
+
   void Translate(const SDL_Event &e) {
     user::RawInput in;
     switch (e.type) {
       case SDL_MOUSEMOTION:
         in.kind = user::RawInput::kMove;
-        in.x = Clamp(e.motion.x, 0, kWidth - 1);
-        in.y = Clamp(e.motion.y, 0, kHeight - 1);
+        ToFrame(e.motion.x, e.motion.y, &in);
         Queue(in);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         in.kind =
             e.type == SDL_MOUSEBUTTONDOWN ? user::RawInput::kButtonDown : user::RawInput::kButtonUp;
-        in.x = Clamp(e.button.x, 0, kWidth - 1);
-        in.y = Clamp(e.button.y, 0, kHeight - 1);
+        ToFrame(e.button.x, e.button.y, &in);
         in.button = e.button.button == SDL_BUTTON_LEFT     ? 0
                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
@@ -385,9 +398,6 @@ class SdlDisplay final : public backend::Display {
         Queue(in);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        remake_ = true;
-        present::MarkAllDirty();
-        break;
       case SDL_WINDOWEVENT_EXPOSED:
         present::MarkAllDirty();
         break;
@@ -400,7 +410,8 @@ class SdlDisplay final : public backend::Display {
   bool failed_ = false;
   SDL_Window *window_ = nullptr;
   std::unique_ptr<PresentPath> path_;
-  bool remake_ = false;
+  int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
+  bool audioStarted_ = false;
   bool fullscreen_ = false;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;

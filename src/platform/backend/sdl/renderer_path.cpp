@@ -1,5 +1,7 @@
 // The frame goes into a streaming texture, which the renderer scales to the window with its
 // aspect kept (black bars in full screen).
+#include <cstring>
+
 #include "backend/sdl/present_path.h"
 #include "core/contracts.h"
 
@@ -45,12 +47,34 @@ class RendererPath final : public PresentPath {
   SDL_Texture *texture_;
 };
 
+// SDL's software renderer, or an OpenGL one whose driver names a software rasteriser.
+bool DrawsInSoftware(SDL_Renderer *renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current: ask it which driver draws.
+  using GetString = const unsigned char *(*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+  const char *name = getString ? reinterpret_cast<const char *>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char *soft : {"llvmpipe", "softpipe", "Software", "swrast"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<PresentPath> MakeRendererPath(SDL_Window *window) {
+std::unique_ptr<PresentPath> MakeRendererPath(SDL_Window *window, bool acceleratedOnly) {
   SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer && !acceleratedOnly)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) return nullptr;
+  if (acceleratedOnly && DrawsInSoftware(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
   SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
   SDL_Texture *texture = SDL_CreateTexture(
       renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);

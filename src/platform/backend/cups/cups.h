@@ -1,0 +1,16 @@
+// The system's printers through CUPS (libcups): the destinations, their sheets, and jobs.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "backend/driver.h"
+
+namespace tbw::cups {
+
+backend::Printers &ThePrinters();
+
+// A job on CUPS destination `name` ("queue" or "queue/instance"): the document goes as one
+// PDF job titled with the document's name.
+std::unique_ptr<gdi::PrintSink> MakeJobSink(const std::string &name);
+
+}  // namespace tbw::cups

@@ -1,0 +1,305 @@
+// PrintDlgA: a modal box in the look of the layer's message boxes that lists where the sheet
+// can go (the system's printers, default first, then "Save as PDF"), with Print and Cancel.
+// The arrow keys or a click choose, Enter prints, Esc cancels.
+#include "commdlg/print_dialog.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "commdlg/destinations.h"
+#include "user/look.h"
+#include "user/modal.h"
+#include "user/state.h"
+#include "user/window.h"
+
+namespace tbw::commdlg {
+namespace {
+
+using user::FromHandle;
+using user::Window;
+
+constexpr const char *kClass = "TbwPrintDialog";
+constexpr int kCaptionHeight = 38;
+constexpr int kPad = 22;
+constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
+constexpr int kWidth = 460;
+constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
+constexpr int kPromptH = 24;
+
+std::mutex g_mutex;
+PrintDialogState g_state;
+DWORD g_lastError = 0;
+
+struct Box {
+  HWND hwnd = nullptr;
+  std::vector<Destination> dests;
+  int selected = 0;
+  int top = 0;  // first row shown
+  HWND print = nullptr, cancel = nullptr;
+  bool done = false, accepted = false;
+};
+
+void Publish(const Box *b, bool open) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_state.open = open;
+  g_state.entries.clear();
+  if (b)
+    for (const Destination &d : b->dests) g_state.entries.push_back(d.label);
+  g_state.selected = b ? b->selected : -1;
+}
+
+int VisibleRows(const Box &b) { return std::min<int>(static_cast<int>(b.dests.size()), kMaxRows); }
+
+RECT RowRect(int i) {
+  int y = kCaptionHeight + kPad + kPromptH + i * (kRowH + kRowGap);
+  return RECT{kPad, y, kWidth - kPad, y + kRowH};
+}
+
+void Fill(HDC hdc, const RECT &r, COLORREF c) {
+  HBRUSH br = CreateSolidBrush(c);
+  FillRect(hdc, &r, br);
+  DeleteObject(br);
+}
+
+// A small printer, or a sheet with a folded corner for the PDF file.
+void DrawGlyph(HDC hdc, int x, int y, bool file, COLORREF ink, COLORREF paper) {
+  if (file) {
+    look::RoundedRect(hdc, RECT{x, y, x + 20, y + 26}, 3, paper, ink, 2);
+    Fill(hdc, RECT{x + 5, y + 9, x + 15, y + 11}, ink);
+    Fill(hdc, RECT{x + 5, y + 14, x + 15, y + 16}, ink);
+    Fill(hdc, RECT{x + 5, y + 19, x + 12, y + 21}, ink);
+    return;
+  }
+  look::RoundedRect(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, paper, ink, 2);
+  look::RoundedRect(hdc, RECT{x, y + 8, x + 26, y + 20}, 4, ink, ink, 1);
+  look::RoundedRect(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, paper, ink, 2);
+}
+
+void Paint(Box *b, HDC hdc, int cx, int cy) {
+  Fill(hdc, RECT{0, 0, cx, cy}, look::kFace);
+  Fill(hdc, RECT{0, 0, cx, kCaptionHeight}, look::kCaption);
+  RECT e[4] = {{0, 0, cx, 2}, {0, cy - 2, cx, cy}, {0, 0, 2, cy}, {cx - 2, 0, cx, cy}};
+  for (const RECT &r : e) Fill(hdc, r, look::kOutline);
+
+  int oldMode = SetBkMode(hdc, TRANSPARENT);
+  COLORREF oldColor = SetTextColor(hdc, look::kCaptionText);
+  HGDIOBJ oldFont = SelectObject(hdc, look::BoldFont());
+  RECT cap{kPad, 0, cx - kPad, kCaptionHeight};
+  DrawTextA(hdc, "Print", -1, &cap, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SetTextColor(hdc, look::kText);
+  SelectObject(hdc, look::TextFont());
+  RECT prompt{kPad, kCaptionHeight + kPad - 6, cx - kPad, kCaptionHeight + kPad + kPromptH - 6};
+  DrawTextA(hdc, "Where shall the picture go?", -1, &prompt,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  for (int i = 0; i < VisibleRows(*b); ++i) {
+    int d = b->top + i;
+    bool sel = d == b->selected;
+    RECT r = RowRect(i);
+    look::RoundedRect(hdc, r, 10, sel ? look::kCaption : RGB(255, 255, 255),
+                      sel ? look::kFocus : look::kDisabled, sel ? 3 : 1);
+    COLORREF ink = sel ? look::kCaptionText : look::kText;
+    DrawGlyph(hdc, r.left + 12, r.top + 7, b->dests[d].kind == Destination::kPdfFile,
+              sel ? look::kCaptionText : look::kOutline, sel ? look::kCaption : RGB(255, 255, 255));
+    SetTextColor(hdc, ink);
+    SelectObject(hdc, sel ? look::BoldFont() : look::TextFont());
+    RECT tr{r.left + 50, r.top, r.right - 12, r.bottom};
+    DrawTextA(hdc, b->dests[d].label.c_str(), -1, &tr,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  SelectObject(hdc, oldFont);
+  SetTextColor(hdc, oldColor);
+  SetBkMode(hdc, oldMode);
+}
+
+void Select(Box *b, int i) {
+  int n = static_cast<int>(b->dests.size());
+  i = std::clamp(i, 0, n - 1);
+  b->selected = i;
+  if (i < b->top) b->top = i;
+  if (i >= b->top + kMaxRows) b->top = i - kMaxRows + 1;
+  InvalidateRect(b->hwnd, nullptr, FALSE);
+  Publish(b, true);
+}
+
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window *w = FromHandle(hwnd);
+  Box *b = w ? reinterpret_cast<Box *>(w->userData) : nullptr;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
+      if (w && cs) w->userData = reinterpret_cast<LONG_PTR>(cs->lpCreateParams);
+      return TRUE;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      if (hdc && b) Paint(b, hdc, w->cx, w->cy);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN:
+      if (b) {
+        int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+        for (int i = 0; i < VisibleRows(*b); ++i) {
+          RECT r = RowRect(i);
+          if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) Select(b, b->top + i);
+        }
+      }
+      return 0;
+    case WM_COMMAND:
+      if (b && HIWORD(wp) == BN_CLICKED) {
+        b->accepted = LOWORD(wp) == IDOK;
+        b->done = true;
+      }
+      return 0;
+    case WM_CLOSE:
+      if (b) b->done = true;
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && b && b->print) {
+        HWND f = GetFocus();
+        if (f != b->print && f != b->cancel) SetFocus(b->print);
+        return 0;
+      }
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+// Keys the dialog handles itself; true when the message was used.
+bool BoxKey(Box *b, const MSG &m) {
+  if (m.message != WM_KEYDOWN) return false;
+  Window *target = FromHandle(m.hwnd);
+  Window *box = FromHandle(b->hwnd);
+  if (!target || !box || !user::IsAncestor(box, target)) return false;
+  switch (m.wParam) {
+    case VK_RETURN:
+      b->accepted = GetFocus() != b->cancel;
+      b->done = true;
+      return true;
+    case VK_ESCAPE:
+      b->done = true;
+      return true;
+    case VK_UP:
+      Select(b, b->selected - 1);
+      return true;
+    case VK_DOWN:
+      Select(b, b->selected + 1);
+      return true;
+    case VK_HOME:
+      Select(b, 0);
+      return true;
+    case VK_END:
+      Select(b, static_cast<int>(b->dests.size()) - 1);
+      return true;
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+      SetFocus(GetFocus() == b->print ? b->cancel : b->print);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Runs the box; the chosen destination's index, or -1 when it was cancelled.
+int RunBox(HWND owner, std::vector<Destination> dests) {
+  user::EnsureSystemClasses();
+  if (!user::HasClass(kClass))
+    user::RegisterSystemClass(kClass, BoxProc, LoadCursorA(nullptr, IDC_ARROW), 0);
+  Box box;
+  box.dests = std::move(dests);
+  int rows = VisibleRows(box);
+  int cy = kCaptionHeight + kPad + kPromptH + rows * (kRowH + kRowGap) + kPad + kButtonH + kPad;
+  int x = (800 - kWidth) / 2, y = std::max(0, (600 - cy) / 2);
+
+  Window *top = user::TopLevelOf(FromHandle(owner));
+  HWND disabled = nullptr;
+  if (top && top->enabled) {
+    disabled = top->hwnd;
+    EnableWindow(disabled, FALSE);
+  }
+  box.hwnd = CreateWindowExA(WS_EX_TOPMOST, kClass, "Print", WS_POPUP, x, y, kWidth, cy,
+                             top ? top->hwnd : nullptr, nullptr, nullptr, &box);
+  int result = -1;
+  if (box.hwnd) {
+    int buttonsW = 2 * kButtonW + kButtonGap;
+    int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
+    box.print =
+        CreateWindowExA(0, "button", "Print", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                        bx, by, kButtonW, kButtonH, box.hwnd,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDOK)), nullptr, nullptr);
+    box.cancel =
+        CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                        bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, box.hwnd,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDCANCEL)), nullptr, nullptr);
+    {
+      std::lock_guard<std::mutex> lk(g_mutex);
+      ++g_state.shown;
+    }
+    Publish(&box, true);
+    ShowWindow(box.hwnd, SW_SHOW);
+    SetFocus(box.print);
+    int quitCode = 0;
+    const user::ModalEnd end = user::RunModalLoop(
+        box.hwnd, [&box] { return box.done; }, [&box](const MSG &m) { return BoxKey(&box, m); },
+        &quitCode);
+    if (box.done && box.accepted) result = box.selected;
+    Publish(nullptr, false);
+    if (disabled) EnableWindow(disabled, TRUE);
+    disabled = nullptr;
+    if (FromHandle(box.hwnd)) DestroyWindow(box.hwnd);
+    if (end == user::ModalEnd::kQuit) PostQuitMessage(quitCode);
+  }
+  if (disabled) EnableWindow(disabled, TRUE);
+  return result;
+}
+
+}  // namespace
+
+PrintDialogState PrintDialogNow() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  return g_state;
+}
+
+void ResetPrintDialog() {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_state = PrintDialogState{};
+}
+
+}  // namespace tbw::commdlg
+
+using namespace tbw::commdlg;
+
+// Extended error codes of the Print dialog.
+#define CDERR_STRUCTSIZE 0x0001
+#define PDERR_CREATEICFAILURE 0x100A
+
+BOOL WINAPI PrintDlgA(LPPRINTDLGA pPD) {
+  g_lastError = 0;
+  if (!pPD || pPD->lStructSize != sizeof(PRINTDLGA)) {
+    g_lastError = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  std::vector<Destination> dests = ListDestinations();
+  int chosen = RunBox(pPD->hwndOwner, dests);
+  if (chosen < 0) {
+    pPD->hDC = nullptr;
+    return FALSE;
+  }
+  pPD->nCopies = 1;
+  pPD->hDC = nullptr;
+  if (pPD->Flags & PD_RETURNDC) {
+    pPD->hDC = CreateDestinationDc(dests[chosen]);
+    if (!pPD->hDC) {
+      g_lastError = PDERR_CREATEICFAILURE;
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+DWORD WINAPI CommDlgExtendedError(void) { return g_lastError; }

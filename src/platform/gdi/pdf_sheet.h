@@ -1,0 +1,53 @@
+// A print job's document recorded as PDF: what is drawn on a printer DC, in device pixels,
+// placed on sheets of the printer's paper. Images keep their own resolution and are scaled
+// nearest-neighbour, so no page-sized raster ever exists.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/surface.h"
+
+namespace tbw::gdi {
+
+struct SheetGeometry {
+  int width = 0, height = 0;  // printable area, device pixels
+  int dpiX = 300, dpiY = 300;
+  int physicalWidth = 0, physicalHeight = 0;  // the sheet, device pixels
+  int offsetX = 0, offsetY = 0;               // printable area's corner on the sheet
+};
+
+// The sheet to use where a printer tells nothing of its paper: the locale's A4 or Letter at
+// the given resolution, all of it printable.
+SheetGeometry FallbackSheet(int dpiX, int dpiY = 0);
+
+class PdfSheet {
+ public:
+  explicit PdfSheet(const SheetGeometry &g);
+  ~PdfSheet();
+  PdfSheet(const PdfSheet &) = delete;
+  PdfSheet &operator=(const PdfSheet &) = delete;
+
+  bool ok() const;
+  // `image` (0x00RRGGBB) stretched onto device rectangle (x, y, w, h); negative extents mirror.
+  void Image(double x, double y, double w, double h, const Surface &image);
+  void Rect(double x, double y, double w, double h, uint32_t rgb);
+  // A polygon through the centres of the device pixels given: filled (fill >= 0) and
+  // outlined with a pen of `penWidth` pixels (pen >= 0).
+  void Polygon(const std::vector<std::pair<int, int>> &pts, int64_t fill, int64_t pen,
+               int penWidth);
+  void EndPage();
+  // Ends the document and hands over its bytes; empty when it could not be made.
+  std::string Finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// When every k x k block of `image` is one colour, for the largest such k > 1 that divides
+// both sides, the image shrunk by k; else the image itself. A magnified copy is thereby kept
+// at the resolution it came from.
+Surface ShrinkUniformBlocks(const Surface &image);
+
+}  // namespace tbw::gdi

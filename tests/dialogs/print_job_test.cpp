@@ -1,0 +1,184 @@
+// The print job around the drawing: the dialog, cancelling, input during the job, the state
+// it leaves, the "xPage || yPage" check, Save as PDF, and pages of another size.
+#include <filesystem>
+
+#include "dialogs/print_fixture.h"
+#include "page/page_list.h"
+
+namespace {
+
+using PrintJob = PrintTest;
+namespace fs = std::filesystem;
+
+TEST_F(PrintJob, CancellingTheDialogLeavesEverythingAsItWas) {
+  UseSheet(2400, 3150);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::MoveMouse(400, 300);
+  ASSERT_TRUE(tbh::WaitIdle());
+  const std::string cursor = tbh::CurrentCursorName();
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbw::commdlg::PrintDialogState d = tbw::commdlg::PrintDialogNow();
+  ASSERT_TRUE(d.open);
+  EXPECT_EQ(d.entries, (std::vector<std::string>{"Test sheet", "Save as PDF"}));
+  EXPECT_EQ(d.selected, 0);
+  EXPECT_EQ(1, bDialogUp);
+  tbh::PressKey(VK_ESCAPE);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_FALSE(tbw::commdlg::PrintDialogNow().open);
+  EXPECT_EQ(0, bDialogUp);
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+  EXPECT_EQ(cursor, tbh::CurrentCursorName());
+  EXPECT_FALSE(fs::exists("sheet.pdf"));
+  // The window takes clicks again: a fill changes the page.
+  std::vector<BYTE> before(lpDib, lpDib + PageWidth() * PageHeight());
+  tbh::Click(400, 300);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_NE(0, memcmp(before.data(), lpDib, before.size()));
+}
+
+TEST_F(PrintJob, InputDuringTheJobHasNoEffectAndThePageStaysAsItWas) {
+  struct During {
+    int dialogUp = -1;
+    bool enabled = true;
+    std::string cursor;
+  } during;
+  UseSheet(2400, 3150, [&during] {
+    during.dialogUp = bDialogUp;
+    during.enabled = IsWindowEnabled(hwndMain);
+    during.cursor = tbh::CurrentCursorName();
+    // A fill, Clear and the next page, all while the sheet is sent.
+    tbh::Click(400, 300);
+    tbh::TypeChar('c');
+    tbh::PressKey(VK_DOWN);
+  });
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  PaintMarkers();
+  tbh::MoveMouse(400, 300);
+  ASSERT_TRUE(tbh::WaitIdle());
+  std::vector<BYTE> page(lpDib, lpDib + PageWidth() * PageHeight());
+  PAGEINFO header = bmiPage;
+  const int pageNumber = nPage;
+  tbw::Surface s = PrintSheet();
+  ASSERT_GT(s.width, 0);
+  EXPECT_EQ(1, during.dialogUp);
+  EXPECT_FALSE(during.enabled);
+  EXPECT_EQ("IDC_WAIT", during.cursor);
+  EXPECT_EQ(0, memcmp(page.data(), lpDib, page.size()));
+  EXPECT_EQ(0, memcmp(&header, &bmiPage, sizeof header));
+  EXPECT_EQ(pageNumber, nPage);
+  EXPECT_EQ(0, bDialogUp);
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+  // The posted mouse move has chosen the page cursor again.
+  EXPECT_EQ("EditCursor", tbh::CurrentCursorName());
+}
+
+TEST_F(PrintJob, NoPrintableAreaRaisesTheCheckAndOkGoesOnWithABlankSheet) {
+  UseSheet(0, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::AnswerMessageBoxes({IDOK});
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  std::vector<tbh::BoxRecord> boxes = tbh::MessageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("ASSERTION FAILURE", boxes[0].caption);
+  EXPECT_EQ("at line 49 in file Print: \"xPage || yPage\": OK to continue.", boxes[0].text);
+  // The job went on with a printable area of nothing: a blank sheet.
+  ASSERT_TRUE(fs::exists("sheet.pdf"));
+  tbw::Surface s = pdft::Rasterise("sheet.pdf", kSheetDpi);
+  ASSERT_EQ(kSheetDpi, s.width);
+  EXPECT_TRUE(InkBounds(s).Empty());
+  EXPECT_EQ(0, bDialogUp);
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+}
+
+// Cancel there destroys the main window, which frees the page and asks the program to quit;
+// the job then ends unsent, and the quit request reaches the message loop.
+TEST_F(PrintJob, CancelInTheCheckEndsTheProgramWithoutTouchingThePage) {
+  UseSheet(0, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::AnswerMessageBoxes({IDCANCEL});
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::PressKey(VK_RETURN);
+  EXPECT_FALSE(tbh::WaitIdle());
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_FALSE(fs::exists("sheet.pdf"));
+}
+
+TEST_F(PrintJob, SaveAsPdfWritesANewFileEachTime) {
+  UseSheet(2400, 3150);
+  { std::ofstream("Tintabel picture 1.pdf") << "kept"; }
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  for (const char *expected : {"Tintabel picture 2.pdf", "Tintabel picture 3.pdf"}) {
+    tbh::PressKey('P');
+    ASSERT_TRUE(tbh::WaitIdle());
+    tbh::PressKey(VK_DOWN);
+    ASSERT_TRUE(tbh::WaitIdle());
+    EXPECT_EQ(1, tbw::commdlg::PrintDialogNow().selected);
+    tbh::PressKey(VK_RETURN);
+    ASSERT_TRUE(tbh::WaitIdle());
+    ASSERT_TRUE(fs::exists(expected));
+    EXPECT_EQ("1", pdft::Info(expected, "Pages"));
+    tbw::Surface s = pdft::Rasterise(expected, 36);
+    // A portrait sheet, picture in the middle.
+    EXPECT_GT(s.height, s.width);
+    tbw::IRect ink = InkBounds(s);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, s.width / 2.0, 2);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, s.height / 2.0, 2);
+  }
+  EXPECT_EQ("kept", pdft::ReadFile("Tintabel picture 1.pdf"));
+  EXPECT_FALSE(fs::exists("sheet.pdf"));
+}
+
+// The abort procedure serves every message while the job is sent, but a quit request is
+// left for the message loop, which then ends the program.
+TEST_F(PrintJob, AQuitRequestDuringTheJobStillEndsTheProgram) {
+  UseSheet(2400, 3150, [] { PostQuitMessage(0); });
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::PressKey(VK_RETURN);
+  EXPECT_FALSE(tbh::WaitIdle());
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_TRUE(fs::exists("sheet.pdf"));
+}
+
+TEST_F(PrintJob, WithoutPrintersOnlySaveAsPdfIsListed) {
+  // No scheduler answers there.
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbh::PressKey('P');
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(tbw::commdlg::PrintDialogNow().entries, (std::vector<std::string>{"Save as PDF"}));
+  // Enter writes the file; the dialog came up selecting it.
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(fs::exists("Tintabel picture 1.pdf"));
+}
+
+// A page smaller than the designed one still prints whole in Alternate 2.
+TEST_F(PrintJob, Alternate2CoversAPageOfAnotherSize) {
+  WriteLayout(2);
+  UseSheet(2400, 3150);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  bmiPage.bmiHeader.biWidth = 400;
+  bmiPage.bmiHeader.biHeight = 300;
+  memset(lpDib, BLANK_INDEX, 400 * 300);
+  PaintMarkers();
+  tbw::Surface s = PrintSheet();
+  const int scale = (3150 * 9 / 10) / 406;  // 6
+  const int left = (2400 - scale * 306) >> 1, top = (3150 - scale * 406) >> 1;
+  tbw::IRect ink = InkBounds(s);
+  EXPECT_EQ(ink.left, left);
+  EXPECT_EQ(ink.top, top);
+  EXPECT_EQ(ink.right - ink.left, scale * 306);
+  EXPECT_EQ(ink.bottom - ink.top, scale * 406);
+  EXPECT_EQ(0, CountWrongCells(
+                   s, 3, [&](int u) { return left + u * scale + scale / 2; },
+                   [&](int v) { return top + v * scale + scale / 2; }));
+}
+
+}  // namespace
