@@ -21,9 +21,8 @@ find_file(TB_BUILTIN_FONT LiberationSans-Regular.ttf
 set(TB_BUILTIN_FONT_ASM ${TB_GEN}/builtin_font.S)
 file(WRITE ${TB_BUILTIN_FONT_ASM}.in
      "\t.section .rodata\n\t.balign 16\n\t.global tbw_builtin_font\n"
-     "\t.global tbw_builtin_font_size\ntbw_builtin_font:\n\t.incbin \"${TB_BUILTIN_FONT}\"\n"
-     "1:\n\t.balign 8\ntbw_builtin_font_size:\n\t.quad 1b - tbw_builtin_font\n"
-     "\t.section .note.GNU-stack,\"\",@progbits\n")
+     "\t.global tbw_builtin_font_end\ntbw_builtin_font:\n\t.incbin \"${TB_BUILTIN_FONT}\"\n"
+     "tbw_builtin_font_end:\n\t.section .note.GNU-stack,\"\",@progbits\n")
 configure_file(${TB_BUILTIN_FONT_ASM}.in ${TB_BUILTIN_FONT_ASM} COPYONLY)
 set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${TB_BUILTIN_FONT})
 add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})

@@ -4,8 +4,9 @@
 # new_wine_prefix DIR: makes the prefix in DIR/prefix with DIR/home as the home folder (Wine
 # links the Windows desktop and documents there, so nothing lands in the real home).
 new_wine_prefix() {
-  mkdir -p "$1/home"
-  export HOME="$1/home" WINEPREFIX="$1/prefix" WINEARCH=win32 WINEDEBUG=-all
+  mkdir -p "$1/home" "$1/tmp"
+  # The home and the temporary folder (where wineserver keeps its socket) go with the test.
+  export HOME="$1/home" TMPDIR="$1/tmp" WINEPREFIX="$1/prefix" WINEARCH=win32 WINEDEBUG=-all
   # No Mono or Gecko prompts, no menu entries on the build machine.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   wineboot --init >"$1/wineboot.log" 2>&1 || { cat "$1/wineboot.log" >&2; die "wineboot failed"; }
