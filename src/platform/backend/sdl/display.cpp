@@ -141,7 +141,11 @@ class SdlDisplay final : public backend::Display {
   }
 
   void RaiseWindow() override {
-    if (window_) SDL_RaiseWindow(window_);
+    if (!window_) return;
+    SDL_RaiseWindow(window_);
+    // Without a window manager raising leaves the keyboard with the other window, while the
+    // program already counts itself active: take the focus too.
+    SDL_SetWindowInputFocus(window_);
   }
 
   void MinimizeWindow() override {
