@@ -125,6 +125,23 @@ TEST_F(InputTest, PageKeysAndArrowButtonsStepThroughThePagesBothWays) {
   }
 }
 
+TEST_F(InputTest, PageKeysWorkRightAfterAColourButtonClickWithoutAMouseMove) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  int page = 0;
+  for (int id : {2008, 2020, 2035, 2000, 2007}) {  // shades and families
+    HWND button = GetDlgItem(hwndMain, id);
+    ASSERT_NE(nullptr, button) << id;
+    RECT rc;
+    GetWindowRect(button, &rc);
+    tbh::Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(tbh::WaitIdle()) << id;
+    tbh::PressKey(VK_DOWN);
+    ASSERT_TRUE(tbh::WaitIdle()) << id;
+    EXPECT_EQ(++page, nPage) << id;
+    EXPECT_EQ(hwndMain, GetFocus()) << id;
+  }
+}
+
 TEST_F(InputTest, EnterSpaceAndOtherCharactersDoNothingOnTheMainScreen) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   const std::vector<uint32_t> before = tbh::Frame();

@@ -6,6 +6,7 @@
 #include "backend/driver.h"
 #include "backend/present.h"
 #include "core/contracts.h"
+#include "user/input.h"
 #include "user/paint.h"
 #include "user/queue.h"
 #include "user/state.h"
@@ -299,6 +300,14 @@ BOOL WINAPI ReleaseCapture(void) {
   HWND old = g_capture;
   g_capture = nullptr;
   if (Window *o = FromHandle(old)) CallProc(o, WM_CAPTURECHANGED, 0, 0);
+  // The window under the pointer hears of it as from a mouse move (WM_SETCURSOR, then
+  // WM_MOUSEMOVE), as it would have but for the capture: a parent that takes the focus back
+  // there gets it right after a button click, not only once the mouse moves again.
+  if (old) {
+    RawInput move;
+    LastPointer(&move.x, &move.y);
+    QueueRawInput(move);
+  }
   return TRUE;
 }
 
