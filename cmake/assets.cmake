@@ -8,6 +8,7 @@ set(TB_ASSET_TOOLS
   mkart:art            # frame, intro, command buttons, cursor, icon
   mkswatches:swatches  # family buttons and colour swatches
   mksounds:sounds      # the 38 sound clips
+  mkmusic:music        # the tune, tintabel3.mid
 )
 # Inputs a tool reads from outside its resources/ folder.
 set(TB_ASSET_EXTRA_mkswatches src/page/colours.cpp)  # the swatches show the paint colours

@@ -3,7 +3,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(FLUIDSYNTH IMPORTED_TARGET fluidsynth)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # libcups ships no pkg-config file.
 find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
@@ -28,10 +28,7 @@ set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${T
 add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
-                      Threads::Threads tb_resources)
-if(FLUIDSYNTH_FOUND)
-  target_link_libraries(tb_platform PUBLIC PkgConfig::FLUIDSYNTH)
-endif()
+                      PkgConfig::FLUIDSYNTH Threads::Threads tb_resources)
 target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
 target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
 

@@ -14,6 +14,7 @@
 #include "page/page_list.h"
 #include "page/picker.h"
 #include "page/wipe.h"
+#include "sound/music.h"
 
 // Set once the page has been saved for the end (by Quit, or before the ending screen), so
 // that it is saved only once.
@@ -51,7 +52,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
   switch (id) {
     case ID_QUIT:
-      // MidiManager.StopMusic() comes with the music.
+      MidiManager.StopMusic();
       if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       bQuitSaved = 1;
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -158,7 +159,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return OnClose(hwnd);
     case WM_ACTIVATEAPP:
       WriteLogLine("WM_ACTIVATEAPP HWnd %i", static_cast<int>(reinterpret_cast<INT_PTR>(hwnd)));
-      // MidiManager.ActivateApp(wParam, hwnd) comes with the music.
+      MidiManager.ActivateApp(static_cast<int>(wParam), hwnd);
       return 0;
     case WM_SETCURSOR:
       SetCursor(hcurCurrent);

@@ -3,18 +3,22 @@
 #include <cstdio>
 
 #include "app/diagnostics.h"
+#include "app/globals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "dialogs/dialog_fonts.h"
+#include "sound/midi_player.h"
+#include "sound/music.h"
 #include "sound/random.h"
 
-// Constructed in this order before WinMain runs. The music manager and the player's device
-// id come between the lock and the random generator, whose seed is the clock at the moment it
-// is made.
+// Constructed in this order before WinMain runs; the random generator's seed is the clock at
+// the moment it is made.
 std::vector<int> SoundBag(SOUND_BAG_SLOTS, 0);
 FONT_SET ArialFonts("arial");
 FONT_SET ArialBoldFonts("arial bold");
 SINGLE_INSTANCE SingleInstance;
+MIDI_MANAGER MidiManager;
+MIDIMESSAGES MidiMessages;
 RANDOM_GENERATOR RandomGenerator;
 
 // The mutex that marks a running copy: the class name, "S", "-" and a fixed GUID.
@@ -31,7 +35,11 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
   RegisterMainClass(hInstance);
   if (!InitInstance(hInstance, nCmdShow)) return 0;
-  // The music manager starts here once it exists.
+  // Showing the window made the program active while the manager was not yet initialised,
+  // so the music starts here.
+  MidiManager.InitializeFileNames(MusicFileList, hwndMain);
+  MidiManager.InitializedMIDI();
+  WriteLogLine("MidiManager.InitializedMIDI();");
 
   MSG msg = {};
   while (GetMessageA(&msg, NULL, 0, 0) > 0) {

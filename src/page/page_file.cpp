@@ -230,8 +230,7 @@ int SavePage(const char *fileName) {
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hPage == INVALID_HANDLE_VALUE) return 0;  // there, but not ours to write
     // Without a link to follow (or a way to), the page file is where its name says.
-    if (!FinalPathOf(hPage, target, sizeof target))
-      snprintf(target, sizeof target, "%s", fileName);
+    if (!FinalPathOf(hPage, target, sizeof target)) snprintf(target, sizeof target, "%s", fileName);
   }
 
   char tempName[MAX_PATH];

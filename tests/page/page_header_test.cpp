@@ -17,10 +17,10 @@ RGBQUAD ColourOf(int i) { return RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0}
 struct Odd {
   const char *what;
   int w, h;
-  size_t field;     // header offset to overwrite, 0 for none
-  uint32_t value;   // its new value
-  size_t gap;       // bytes put between the colour table and the pixels (bfOffBits moves)
-  int pixelsRead;   // how many pixel bytes the page really has
+  size_t field;    // header offset to overwrite, 0 for none
+  uint32_t value;  // its new value
+  size_t gap;      // bytes put between the colour table and the pixels (bfOffBits moves)
+  int pixelsRead;  // how many pixel bytes the page really has
 };
 
 // A 660 x 460 page that claims 24 bits would draw three times its buffer.

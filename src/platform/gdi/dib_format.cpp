@@ -58,11 +58,9 @@ bool ReadDibFormat(const uint8_t *dib, size_t size, DibFormat *f) {
   size_t at = headerSize;
   if (compression == kBiBitfields) {
     if (bpp != 16 && bpp != 32) return false;
-    // The masks follow a 40-byte header, or sit at the same place inside a larger one.
-    if (headerSize == 40) {
-      if (size < 52) return false;
-      at = 52;
-    }
+    // The masks follow a 40-byte header, or sit at the same place inside one that holds them.
+    if (size < 52 || (headerSize != 40 && headerSize < 52)) return false;
+    if (headerSize == 40) at = 52;
     for (int i = 0; i < 3; ++i) SetMask(f, i, Le32(dib + 40 + 4 * i));
     if (headerSize >= 56) SetMask(f, 3, Le32(dib + 52));
   } else if (compression == kBiRgb) {

@@ -68,13 +68,13 @@ struct FaceChoice {
 // The face built into the program (Liberation Sans, embedded at build time): what is drawn
 // when fontconfig finds no font at all, so that no box is left without its words.
 extern "C" const unsigned char tbw_builtin_font[], tbw_builtin_font_end[];
-
-// The two symbols bound one embedded block.
-long BuiltinFontSize() {
-  // cppcheck-suppress comparePointers
-  return static_cast<long>(tbw_builtin_font_end - tbw_builtin_font);
-}
 constexpr char kBuiltinFamily[] = "Liberation Sans (built in)";
+
+// The two symbols bound one blob; as C++ sees two objects, their addresses are subtracted.
+size_t BuiltinFontSize() {
+  return reinterpret_cast<uintptr_t>(tbw_builtin_font_end) -
+         reinterpret_cast<uintptr_t>(tbw_builtin_font);
+}
 
 FaceChoice BuiltinChoice(int weight, bool italic) {
   FaceChoice c;
@@ -141,10 +141,8 @@ class FtFont : public Font {
         FT_New_Face(Library(), choice.file.c_str(), choice.index, &face_) != 0) {
       // No such file (or none found): the built-in face stands in.
       face_ = nullptr;
-      if (Library() &&
-          FT_New_Memory_Face(Library(), tbw_builtin_font,
-                             BuiltinFontSize(), 0,
-                             &face_) != 0)
+      if (Library() && FT_New_Memory_Face(Library(), tbw_builtin_font,
+                                          static_cast<FT_Long>(BuiltinFontSize()), 0, &face_) != 0)
         face_ = nullptr;
       if (!choice.file.empty()) choice_ = BuiltinChoice(weight, req.italic);
     }

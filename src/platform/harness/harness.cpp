@@ -18,6 +18,7 @@
 #include "user/paint.h"
 #include "user/queue.h"
 #include "user/state.h"
+#include "winmm/mm_record.h"
 
 namespace tbh {
 
@@ -83,6 +84,7 @@ void Reset() {
   tbw::user::ResetCursors();
   tbw::user::ResetMessageBoxes();
   tbw::user::ResetScreen();
+  tbw::mm::ResetRecords();
   std::lock_guard<std::mutex> lk(g_mutex);
   g_lastX = g_lastY = -1;
 }

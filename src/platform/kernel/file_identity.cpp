@@ -95,8 +95,7 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile) {
 
 // The file's full name with every link resolved; the length without the terminating null,
 // or the size needed (with it) when the buffer is too small, or 0 on failure.
-DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath,
-                                       DWORD) {
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath, DWORD) {
   auto file = FileOf(hFile);
   if (file == nullptr) return 0;
   char link[64], path[4096];

@@ -9,10 +9,10 @@ namespace tbw {
 // usable, else /tmp/tintabel3-<uid>, else (when another user holds that name)
 // $XDG_STATE_HOME/tintabel3 or ~/.local/state/tintabel3. Only a real folder (no symlink) that
 // belongs to this user is used, and it is kept at mode 0700. On first use the sockets and
-// headless session folders of processes that have ended are removed from it. A headless run (TB_HEADLESS=1, as under the
-// tests) keeps its objects apart from other runs, in a session subfolder named by
-// TB_SESSION, which the first process sets to its id for its children to inherit.
-// Null when no such folder can be had.
+// headless session folders of processes that have ended are removed from it. A headless run
+// (TB_HEADLESS=1, as under the tests) keeps its objects apart from other runs, in a session
+// subfolder named by TB_SESSION, which the first process sets to its id for its children to
+// inherit. Null when no such folder can be had.
 struct PrivateFolder {
   int fd = -1;       // the open folder, for openat()
   std::string path;  // for socket addresses

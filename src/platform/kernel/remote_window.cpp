@@ -97,9 +97,9 @@ void RunOnProgramThread(int fd, const RemoteRequest &request) {
   PostLayerTask([fd, request] {
     RemoteReply reply;
     reply.id = request.id;
-    reply.result = RunLocalWindowCommand(
-        reinterpret_cast<HWND>(static_cast<uintptr_t>(request.hwnd)), request.command,
-        static_cast<LONG_PTR>(request.arg));
+    reply.result =
+        RunLocalWindowCommand(reinterpret_cast<HWND>(static_cast<uintptr_t>(request.hwnd)),
+                              request.command, static_cast<LONG_PTR>(request.arg));
     // 16 bytes always fit in a fresh socket's buffer: this never waits.
     send(fd, &reply, sizeof reply, MSG_NOSIGNAL | MSG_DONTWAIT);
     close(fd);
@@ -145,9 +145,11 @@ void Accept(int listener, std::vector<Connection> &open) {
       close(conn);
       continue;
     }
-    open.push_back({conn, std::chrono::steady_clock::now() +
-                              std::chrono::milliseconds(kRequestDeadlineMs),
-                    {}, 0});
+    open.push_back(
+        {conn,
+         std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestDeadlineMs),
+         {},
+         0});
   }
 }
 

@@ -53,7 +53,9 @@ const bool gUserMutexRole = ktest::RegisterRole("user-mutex", [](const std::stri
   const uid_t uid = static_cast<uid_t>(std::stoul(arg.substr(0, colon)));
   if (setgid(uid) != 0 || setuid(uid) != 0) return 2;
   HANDLE h = CreateMutexA(nullptr, TRUE, arg.substr(colon + 1).c_str());
-  ktest::TellParent(h == nullptr ? "none" : GetLastError() == ERROR_ALREADY_EXISTS ? "exists" : "new");
+  ktest::TellParent(h == nullptr                             ? "none"
+                    : GetLastError() == ERROR_ALREADY_EXISTS ? "exists"
+                                                             : "new");
   ktest::HearFromParent();
   return 0;
 });
@@ -243,8 +245,8 @@ TEST(PrivateFolder, WhatEndedProcessesLeftIsRemoved) {
   namespace fs = std::filesystem;
   const fs::path here = folder->path, base = here.parent_path();
   const std::string ended = std::to_string(EndedPid()), running = std::to_string(getpid());
-  for (const fs::path &f : {here / ("w" + ended + ".sock"), here / ("w" + running + ".sock"),
-                            here / "w12x.sock"})
+  for (const fs::path &f :
+       {here / ("w" + ended + ".sock"), here / ("w" + running + ".sock"), here / "w12x.sock"})
     std::ofstream(f.string()).put('x');
   fs::create_directory(base / ("session-" + ended));
   std::ofstream((base / ("session-" + ended) / "cell-x").string()).put('x');

@@ -38,8 +38,8 @@ const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
   HWND hwnd = MakeTestPopup("KernelTestWindow", "first", 200, 100, WS_POPUP, inst);
   if (hwnd == nullptr) return 1;
   ShowWindow(hwnd, SW_SHOWNORMAL);
-  HWND child = CreateWindowExA(0, "KernelTestWindow", "child", WS_CHILD | WS_VISIBLE, 0, 0, 20,
-                               20, hwnd, nullptr, inst, nullptr);
+  HWND child = CreateWindowExA(0, "KernelTestWindow", "child", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
+                               hwnd, nullptr, inst, nullptr);
   ShowWindow(hwnd, SW_MINIMIZE);
   EnableWindow(hwnd, FALSE);
   ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
@@ -53,8 +53,9 @@ HWND StartFirstCopy(Child &child) {
   const std::string line = child.ReadLine();
   EXPECT_FALSE(line.empty());
   const std::string childLine = child.ReadLine();
-  gChildWindow = childLine.empty() ? nullptr
-                                   : reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(childLine)));
+  gChildWindow = childLine.empty()
+                     ? nullptr
+                     : reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(childLine)));
   return line.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(line)));
 }
 

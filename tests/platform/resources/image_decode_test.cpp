@@ -144,6 +144,11 @@ TEST(BitmapDecode, MalformedFilesAreRefused) {
     change(b);
     EXPECT_FALSE(tbw::DecodeBmpFile(b.data(), b.size(), &img));
   }
+  // Bit fields under a header longer than 40 bytes yet too short to hold the masks, in a
+  // block that ends with it: refused without reading past it.
+  Bytes shortMasks(44, 0);
+  shortMasks[0] = 44, shortMasks[4] = 1, shortMasks[8] = 1, shortMasks[14] = 32, shortMasks[16] = 3;
+  EXPECT_FALSE(tbw::DecodeDib(shortMasks.data(), shortMasks.size(), 0, false, &img));
 }
 
 // A .cur (kind 2) or .ico (kind 1) file holding the given images.

@@ -5,8 +5,14 @@
 namespace tbw::headless {
 
 const backend::Driver &TheDriver() {
-  static const backend::Driver driver{"headless", &Display(),           &Audio(),
-                                      &Clock(),   &cups::ThePrinters(), true};
+  static const backend::Driver driver{
+      .name = "headless",
+      .display = &Display(),
+      .audio = &Audio(),
+      .clock = &Clock(),
+      .printers = &cups::ThePrinters(),
+      .privateSessions = true,
+  };
   return driver;
 }
 

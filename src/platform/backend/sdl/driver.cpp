@@ -4,8 +4,14 @@
 namespace tbw::sdl {
 
 const backend::Driver &TheDriver() {
-  static const backend::Driver driver{"sdl",    &Display(),           &Audio(),
-                                      &Clock(), &cups::ThePrinters(), false};
+  static const backend::Driver driver{
+      .name = "sdl",
+      .display = &Display(),
+      .audio = &Audio(),
+      .clock = &Clock(),
+      .printers = &cups::ThePrinters(),
+      .privateSessions = false,
+  };
   return driver;
 }
 

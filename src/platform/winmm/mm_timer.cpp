@@ -1,0 +1,158 @@
+// The multimedia timer. Each timer calls back on a thread of its own, on an absolute
+// schedule (the n-th call is due at start + n x delay), so that periods do not drift; a call
+// that comes more than a period late is not followed by a burst of the missed ones.
+// timeKillEvent returns once no call of that timer is running and none will start, except
+// when a callback kills its own timer: then it returns at once and the timer ends when the
+// callback returns.
+#include <sys/prctl.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "winapi.h"
+#include "winmm/mm_record.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
+
+struct Timer {
+  UINT id = 0;
+  UINT delay = 0;
+  LPTIMECALLBACK callback = nullptr;
+  DWORD_PTR user = 0;
+  bool periodic = true;
+  bool killed = false;  // under Registry::mutex
+  std::thread::id thread;
+};
+
+// Never destroyed; at exit every timer still running is stopped first (StopAllAtExit).
+struct Registry {
+  std::mutex mutex;
+  std::condition_variable changed;  // a timer was killed or ended
+  std::map<UINT, std::shared_ptr<Timer>> timers;
+  std::map<UINT, int> periods;  // timeBeginPeriod counts
+  UINT nextId = 1;
+};
+Registry &R() {
+  static Registry *registry = new Registry;
+  return *registry;
+}
+
+void Note(tbw::mm::TimerCallKind kind, unsigned arg, unsigned result) {
+  if (tbw::mm::Recording()) tbw::mm::Record({kind, arg, result, tbw::mm::Periods()});
+}
+
+void Run(std::shared_ptr<Timer> t) {
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);  // wake within a microsecond of the due time
+  const auto period = std::chrono::milliseconds(t->delay);
+  const Clock::time_point start = Clock::now();
+  std::unique_lock<std::mutex> lk(R().mutex);
+  for (uint64_t n = 1;; n++) {
+    Clock::time_point due = start + period * n;
+    while (!t->killed && Clock::now() < due) R().changed.wait_until(lk, due);
+    if (t->killed) break;
+    lk.unlock();
+    tbw::mm::CountPeriod();
+    t->callback(t->id, 0, t->user, 0, 0);
+    lk.lock();
+    if (t->killed || !t->periodic) break;
+    const Clock::time_point now = Clock::now();
+    if (now - due > period) n = static_cast<uint64_t>((now - start) / period);  // missed calls
+  }
+  R().timers.erase(t->id);
+  R().changed.notify_all();
+}
+
+void StopAllAtExit() {
+  std::unique_lock<std::mutex> lk(R().mutex);
+  for (auto &entry : R().timers) entry.second->killed = true;
+  R().changed.notify_all();
+  R().changed.wait(lk, [] { return R().timers.empty(); });
+}
+
+}  // namespace
+
+MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
+  if (!ptc || cbtc < sizeof(TIMECAPS)) return TIMERR_NOCANDO;
+  ptc->wPeriodMin = kPeriodMin;
+  ptc->wPeriodMax = kPeriodMax;
+  return TIMERR_NOERROR;
+}
+
+// The timers here always run at full resolution; the counts only keep the calls paired.
+MMRESULT WINAPI timeBeginPeriod(UINT uPeriod) {
+  MMRESULT result = TIMERR_NOCANDO;
+  if (uPeriod >= kPeriodMin && uPeriod <= kPeriodMax) {
+    std::lock_guard<std::mutex> lk(R().mutex);
+    R().periods[uPeriod]++;
+    result = TIMERR_NOERROR;
+  }
+  Note(tbw::mm::TimerCallKind::BeginPeriod, uPeriod, result);
+  return result;
+}
+
+MMRESULT WINAPI timeEndPeriod(UINT uPeriod) {
+  MMRESULT result = TIMERR_NOCANDO;
+  {
+    std::lock_guard<std::mutex> lk(R().mutex);
+    auto it = R().periods.find(uPeriod);
+    if (it != R().periods.end()) {
+      if (--it->second == 0) R().periods.erase(it);
+      result = TIMERR_NOERROR;
+    }
+  }
+  Note(tbw::mm::TimerCallKind::EndPeriod, uPeriod, result);
+  return result;
+}
+
+MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc, DWORD_PTR dwUser,
+                             UINT fuEvent) {
+  (void)uResolution;  // every timer is as exact as the system allows
+  UINT id = 0;
+  const UINT kind = fuEvent & ~TIME_PERIODIC;
+  if (fptc && uDelay >= kPeriodMin && uDelay <= kPeriodMax && kind == TIME_CALLBACK_FUNCTION) {
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(StopAllAtExit); });
+    auto t = std::make_shared<Timer>();
+    t->delay = uDelay;
+    t->callback = fptc;
+    t->user = dwUser;
+    t->periodic = (fuEvent & TIME_PERIODIC) != 0;
+    std::lock_guard<std::mutex> lk(R().mutex);
+    while (R().nextId == 0 || R().timers.count(R().nextId)) R().nextId++;
+    id = t->id = R().nextId++;
+    R().timers[id] = t;
+    std::thread thread(Run, t);
+    t->thread = thread.get_id();
+    thread.detach();
+  }
+  Note(tbw::mm::TimerCallKind::SetEvent, uDelay, id);
+  return id;
+}
+
+MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
+  MMRESULT result = MMSYSERR_INVALPARAM;
+  {
+    std::unique_lock<std::mutex> lk(R().mutex);
+    auto it = R().timers.find(uTimerID);
+    if (it != R().timers.end()) {
+      std::shared_ptr<Timer> t = it->second;
+      // A second kill of a timer whose callback is still under way waits as well.
+      if (!t->killed) result = TIMERR_NOERROR;
+      t->killed = true;
+      R().changed.notify_all();
+      if (t->thread != std::this_thread::get_id())
+        R().changed.wait(lk, [&] { return R().timers.count(uTimerID) == 0; });
+    }
+  }
+  Note(tbw::mm::TimerCallKind::KillEvent, uTimerID, result);
+  return result;
+}

@@ -1,0 +1,103 @@
+// The multimedia timer: its capabilities and period counts, and what timeKillEvent promises:
+// no call running or to come once it returns, and at once when a callback kills its own timer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "harness/harness.h"
+#include "winapi.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()> &done) {
+  for (int i = 0; i < 5000 && !done(); i++) std::this_thread::sleep_for(1ms);
+  return done();
+}
+
+TEST(MmTimer, CapsAndPairedPeriods) {
+  TIMECAPS caps{};
+  ASSERT_EQ(TIMERR_NOERROR, timeGetDevCaps(&caps, sizeof caps));
+  EXPECT_EQ(1u, caps.wPeriodMin);
+  EXPECT_GE(caps.wPeriodMax, 1000u);
+  EXPECT_EQ(TIMERR_NOCANDO, timeGetDevCaps(&caps, 2));
+  EXPECT_EQ(TIMERR_NOCANDO, timeEndPeriod(1)) << "no begin to end";
+  EXPECT_EQ(TIMERR_NOERROR, timeBeginPeriod(1));
+  EXPECT_EQ(TIMERR_NOERROR, timeBeginPeriod(1));
+  EXPECT_EQ(TIMERR_NOERROR, timeEndPeriod(1));
+  EXPECT_EQ(TIMERR_NOERROR, timeEndPeriod(1));
+  EXPECT_EQ(TIMERR_NOCANDO, timeEndPeriod(1));
+  EXPECT_EQ(TIMERR_NOCANDO, timeBeginPeriod(0));
+}
+
+void CALLBACK Nothing(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
+
+TEST(MmTimer, RefusesWhatItCannotDo) {
+  EXPECT_EQ(0u, timeSetEvent(1, 0, nullptr, 0, TIME_PERIODIC));
+  EXPECT_EQ(0u, timeSetEvent(0, 0, Nothing, 0, TIME_PERIODIC));
+  EXPECT_EQ(0u, timeSetEvent(1, 0, Nothing, 0, TIME_PERIODIC | 0x10));  // an event to set
+  EXPECT_EQ(unsigned{MMSYSERR_INVALPARAM}, timeKillEvent(12345));
+}
+
+struct Probe {
+  std::atomic<int> calls{0};
+  std::atomic<bool> inside{false};
+  std::atomic<DWORD_PTR> user{0};
+  std::atomic<UINT> selfKillAt{0};  // the call at which the callback kills its own timer
+  std::atomic<bool> killReturned{false};
+};
+
+void CALLBACK Probing(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto *p = reinterpret_cast<Probe *>(user);
+  p->inside = true;
+  p->user = user;
+  const int n = ++p->calls;
+  if (p->selfKillAt && static_cast<UINT>(n) == p->selfKillAt) {
+    EXPECT_EQ(TIMERR_NOERROR, timeKillEvent(id));
+    p->killReturned = true;  // at once, from inside the callback
+    std::this_thread::sleep_for(5ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  p->inside = false;
+}
+
+TEST(MmTimer, AfterKillNoCallRunsOrStarts) {
+  Probe p;
+  UINT id = timeSetEvent(1, 0, Probing, reinterpret_cast<DWORD_PTR>(&p), TIME_PERIODIC);
+  ASSERT_NE(0u, id);
+  ASSERT_TRUE(WaitFor([&] { return p.calls >= 5; }));
+  EXPECT_EQ(reinterpret_cast<DWORD_PTR>(&p), p.user.load());
+  ASSERT_TRUE(WaitFor([&] { return p.inside.load(); }));
+  EXPECT_EQ(TIMERR_NOERROR, timeKillEvent(id));
+  EXPECT_FALSE(p.inside) << "the call under way has finished";
+  const int calls = p.calls;
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(calls, p.calls);
+  EXPECT_EQ(unsigned{MMSYSERR_INVALPARAM}, timeKillEvent(id));
+}
+
+TEST(MmTimer, ACallbackKillingItsOwnTimerEndsIt) {
+  Probe p;
+  p.selfKillAt = 3;
+  UINT id = timeSetEvent(1, 0, Probing, reinterpret_cast<DWORD_PTR>(&p), TIME_PERIODIC);
+  ASSERT_TRUE(WaitFor([&] { return p.killReturned.load(); }));
+  // A kill from here, while that callback still runs, waits for it.
+  timeKillEvent(id);
+  EXPECT_FALSE(p.inside);
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(3, p.calls);
+}
+
+TEST(MmTimer, AOneShotTimerCallsOnce) {
+  Probe p;
+  ASSERT_NE(0u, timeSetEvent(2, 0, Probing, reinterpret_cast<DWORD_PTR>(&p), TIME_ONESHOT));
+  ASSERT_TRUE(WaitFor([&] { return p.calls == 1 && !p.inside; }));
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(1, p.calls);
+}
+
+}  // namespace

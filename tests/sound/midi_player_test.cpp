@@ -1,0 +1,192 @@
+// The player through the headless backend: exactly the messages a file holds, at the timer
+// periods its delta times and tempo give, the restart after the last End of Track, and the
+// stops that must silence it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "harness/harness.h"
+#include "harness/midi_log.h"
+#include "sound/midi_bytes.h"
+#include "sound/midi_player.h"
+
+using namespace midibytes;
+
+namespace {
+
+// Division 500 at the default tempo gives exactly one tick per 1 ms period, and two ticks
+// after the change to 250000 (exact in float, so the periods below are exact too).
+const Bytes kTempoTrack = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000
+                           0x64, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // at 100: 250000
+                           0x00, 0xFF, 0x2F, 0x00};
+const Bytes kNoteTrack = {0x00, 0xC0, 0x05,        // program 5
+                          0x00, 0x90, 0x3C, 0x40,  // note on
+                          0x32, 0x3C, 0x00,        // at 50, running status: note off by velocity 0
+                          0x32, 0x40, 0x50,        // at 100, running status: another note on
+                          0x64, 0x80, 0x40, 0x00,  // at 150 ticks = 100 + 50 periods
+                          0x00, 0xFF, 0x2F, 0x00};
+
+struct Sent {
+  uint64_t period;  // timer period of the pass, from 1
+  uint32_t word;
+  bool operator==(const Sent &o) const { return period == o.period && word == o.word; }
+};
+std::ostream &operator<<(std::ostream &os, const Sent &s) {
+  return os << "{" << s.period << ", 0x" << std::hex << s.word << std::dec << "}";
+}
+
+bool WaitFor(const std::function<bool()> &done) {
+  for (int i = 0; i < 5000; i++) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+class MidiPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tbh::Reset();
+    char templ[] = "/tmp/tb-player-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(templ));
+    dir_ = templ;
+    path_ = dir_ + "/music.mid";
+  }
+  void TearDown() override {
+    player_.CloseDevice();
+    std::filesystem::remove_all(dir_);
+  }
+  void Open() {
+    player_.User_Opendevice(NULL);
+    ASSERT_NE(nullptr, player_.objFile.hMidiOut);
+    tbh::ClearMidiRecords();
+  }
+  std::vector<Sent> SentSince(uint64_t start) {
+    std::vector<Sent> out;
+    for (const tbh::MidiCall &c : tbh::MidiMessagesSent()) out.push_back({c.tick - start, c.value});
+    return out;
+  }
+  size_t Count(tbh::TimerCallKind kind) {
+    size_t n = 0;
+    for (const tbh::TimerCall &c : tbh::TimerCalls()) n += c.kind == kind;
+    return n;
+  }
+
+  MIDIMESSAGES player_;
+  std::string dir_, path_;
+};
+
+TEST_F(MidiPlayerTest, PlaysEveryMessageAtItsPeriodAndStartsOverAfterTheLastEndOfTrack) {
+  WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
+  Open();
+  const uint64_t start = tbh::TimerPeriods();
+  player_.PlayFile(path_.c_str());
+  ASSERT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= 7; }));
+  player_.CloseDevice();
+
+  const std::vector<Sent> sent = SentSince(start);
+  const std::vector<Sent> want = {{1, 0x05C0},     {1, 0x403C90}, {51, 0x003C90}, {101, 0x504090},
+                                  {151, 0x004080}, {152, 0x05C0}, {152, 0x403C90}};
+  ASSERT_GE(sent.size(), want.size());
+  EXPECT_EQ(want, std::vector<Sent>(sent.begin(), sent.begin() + 7));
+
+  // The restart resets the device in the period of the last End of Track, before the new pass.
+  uint64_t firstReset = 0;
+  for (const tbh::MidiCall &c : tbh::MidiCalls())
+    if (c.kind == tbh::MidiCallKind::Reset && !firstReset) firstReset = c.tick - start;
+  EXPECT_EQ(151u, firstReset);
+  // Every timeBeginPeriod has its timeEndPeriod, and every timer was killed.
+  EXPECT_EQ(Count(tbh::TimerCallKind::BeginPeriod), Count(tbh::TimerCallKind::EndPeriod));
+  EXPECT_GE(Count(tbh::TimerCallKind::SetEvent), 2u);
+  const uint64_t after = tbh::TimerPeriods();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(after, tbh::TimerPeriods()) << "no timer runs after CloseDevice";
+}
+
+TEST_F(MidiPlayerTest, OpeningSendsSixteenProgramChangesTenMillisecondsApart) {
+  player_.User_Opendevice(NULL);
+  std::vector<tbh::MidiCall> calls = tbh::MidiCalls();
+  ASSERT_EQ(18u, calls.size());
+  EXPECT_EQ(tbh::MidiCallKind::Open, calls[0].kind);
+  EXPECT_EQ(tbh::MidiCallKind::Reset, calls[1].kind);
+  for (int ch = 0; ch < 16; ch++) {
+    EXPECT_EQ(0xC0u | ch, calls[2 + ch].value);
+    if (ch) {
+      EXPECT_EQ(10u, calls[2 + ch].clock - calls[1 + ch].clock);
+    }
+  }
+}
+
+TEST_F(MidiPlayerTest, ATempoEventShorterThanThreeBytesIsSkipped) {
+  // Read as three bytes, the short tempo would swallow the status of the note after it.
+  WriteFile(path_, Smf(0, 500,
+                       {Bytes{0x00, 0xFF, 0x51, 0x02, 0x00, 0x10, 0x0A, 0x90, 0x3C, 0x40, 0x00,
+                              0xFF, 0x2F, 0x00}}));
+  Open();
+  const uint64_t start = tbh::TimerPeriods();
+  player_.PlayFile(path_.c_str());
+  ASSERT_TRUE(WaitFor([&] { return !tbh::MidiMessagesSent().empty(); }));
+  player_.CloseDevice();
+  EXPECT_EQ((Sent{11, 0x403C90}), SentSince(start)[0]) << "tempo unchanged, the note whole";
+}
+
+TEST_F(MidiPlayerTest, AFileWithoutTracksStartsNoTimer) {
+  WriteFile(path_, Header(1, 0, 96));
+  Open();
+  player_.PlayFile(path_.c_str());
+  EXPECT_EQ(0u, Count(tbh::TimerCallKind::SetEvent));
+  EXPECT_EQ(0u, player_.objFile.bTimerRunning);
+}
+
+TEST_F(MidiPlayerTest, AFailedLoadLeavesThePlaybackUnderWay) {
+  WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
+  Open();
+  player_.PlayFile(path_.c_str());
+  const std::string missing = dir_ + "/missing.mid";
+  player_.PlayFile(missing.c_str());
+  EXPECT_EQ(path_, player_.pszFileName);
+  EXPECT_EQ(1u, player_.objFile.bTimerRunning);
+  const uint64_t now = tbh::TimerPeriods();
+  EXPECT_TRUE(WaitFor([&] { return tbh::TimerPeriods() > now + 5; })) << "the music goes on";
+}
+
+TEST_F(MidiPlayerTest, AFileGoneByTheLoopLeavesTheMusicSilent) {
+  WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
+  Open();
+  player_.PlayFile(path_.c_str());
+  std::filesystem::remove(path_);
+  // The last callback kills its own timer; the reload fails and starts no other.
+  ASSERT_TRUE(WaitFor([&] { return Count(tbh::TimerCallKind::KillEvent) >= 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const uint64_t now = tbh::TimerPeriods();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(now, tbh::TimerPeriods());
+  EXPECT_EQ(1u, Count(tbh::TimerCallKind::SetEvent));
+}
+
+TEST_F(MidiPlayerTest, WithoutADeviceCloseStillStopsTheTimer) {
+  tbh::SetFakeMidiDevices({{"Broken", false, true}}, /*mapperOpenFails=*/true);
+  player_.User_Opendevice(NULL);
+  EXPECT_EQ(-2, player_.nDeviceID);
+  EXPECT_EQ(nullptr, player_.objFile.hMidiOut);
+  WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
+  player_.PlayFile(path_.c_str());
+  ASSERT_TRUE(WaitFor([&] { return tbh::TimerPeriods() > 2; }));
+  for (const tbh::MidiCall &c : tbh::MidiCalls())
+    if (c.kind == tbh::MidiCallKind::ShortMsg) {
+      ASSERT_EQ(unsigned{MMSYSERR_INVALHANDLE}, c.result);
+    }
+  player_.CloseDevice();
+  EXPECT_EQ(0u, player_.objFile.bTimerRunning);
+  const uint64_t now = tbh::TimerPeriods();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(now, tbh::TimerPeriods());
+}
+
+}  // namespace
