@@ -48,8 +48,10 @@ int main(int argc, char **argv) {
   SDL_Rect b = {0, 0, kW, kH};
   SDL_GetDisplayBounds(0, &b);
   int scaled = b.w != kW || b.h != kH;
-  window = SDL_CreateWindow("bare", 0, 0, kW, kH,
-                            SDL_WINDOW_BORDERLESS | (scaled ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  // A borderless window over the whole desktop (a full-screen request would wait for a
+  // window manager that Xvfb does not have).
+  window = SDL_CreateWindow("bare", b.x, b.y, scaled ? b.w : kW, scaled ? b.h : kH,
+                            SDL_WINDOW_BORDERLESS);
   if (!window) return 1;
   frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
   for (int y = 0; y < kH; y++) {

@@ -5,7 +5,15 @@
 
 TB_WAIT=${TB_WAIT:-120}   # seconds any one wait may take (Wine's first start is slow)
 
-die() { echo "$(basename "$0"): $*" >&2; exit 1; }
+# Fails the test; the end of the program's log ($APP_LOG, when set) says why.
+die() {
+  echo "$(basename "$0"): $*" >&2
+  if [ -n "${APP_LOG:-}" ] && [ -s "$APP_LOG" ]; then
+    echo "--- the end of $APP_LOG:" >&2
+    grep -v '^ALSA lib' "$APP_LOG" | tail -n 15 >&2
+  fi
+  exit 1
+}
 
 # Starts Xvfb at 800 x 600 on a free display (or $TB_XDISPLAY) and exports DISPLAY.
 start_xvfb() {

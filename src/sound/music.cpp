@@ -16,12 +16,14 @@ void MIDI_MANAGER::InitializeFileNames(const char *const *names, HWND window) {
     MIDI_FILENAME &entry = aFileNames[i];
     entry.pszName = names[i];
     // A path that does not fit means no music, never a cut name that may be another file's.
+    char szPath[sizeof entry.szFullPath];
     int needed = -1;
     if (length > 0 && length < sizeof szDirectory)
-      needed =
-          snprintf(entry.szFullPath, sizeof entry.szFullPath, "%s\\%s", szDirectory, entry.pszName);
-    if (needed < 0 || needed >= static_cast<int>(sizeof entry.szFullPath))
-      entry.szFullPath[0] = '\0';
+      needed = snprintf(szPath, sizeof szPath, "%s\\%s", szDirectory, entry.pszName);
+    if (needed < 0 || needed >= static_cast<int>(sizeof szPath)) szPath[0] = '\0';
+    // The player rereads this path when the music loops on its timer thread: an unchanged
+    // path is left untouched.
+    if (strcmp(szPath, entry.szFullPath) != 0) strcpy(entry.szFullPath, szPath);
   }
   MidiMessages.User_Opendevice(window);
   PlayCurrentFile();

@@ -15,6 +15,7 @@
 #include "harness/midi_log.h"
 #include "sound/midi_bytes.h"
 #include "sound/midi_player.h"
+#include "sound/music.h"
 
 using namespace midibytes;
 
@@ -68,6 +69,30 @@ TEST(PlaybackStress, StartStopAndSwitchWhileCallbacksRun) {
   EXPECT_EQ(begins, ends);
   EXPECT_GT(begins, 100);
   std::filesystem::remove_all(dir);
+}
+
+// The manager's activations, one after another or with deactivations between, while the
+// music loops on the timer thread and rereads the path the activations rebuild.
+TEST(PlaybackStress, ActivationsWhileTheMusicLoops) {
+  tbh::Reset();
+  char templ[] = "/tmp/tb-stress-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(templ));
+  const std::filesystem::path home = std::filesystem::current_path();
+  ASSERT_EQ(0, chdir(templ));
+  WriteFile("tintabel3.mid",
+            Smf(0, 500, {Bytes{0x00, 0x90, 0x3C, 0x40, 0x01, 0x3C, 0x00} + kEndOfTrack}));
+  MidiManager.InitializedMIDI();
+  std::mt19937 random(7);
+  for (int i = 0; i < 1500; i++) {
+    MidiManager.ActivateApp(random() % 4 != 0, NULL);
+    if (random() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+  }
+  MidiManager.StopMusic();
+  const uint64_t now = tbh::TimerPeriods();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(now, tbh::TimerPeriods()) << "no timer left running";
+  ASSERT_EQ(0, chdir(home.c_str()));
+  std::filesystem::remove_all(templ);
 }
 
 }  // namespace

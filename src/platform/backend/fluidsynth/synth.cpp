@@ -86,7 +86,7 @@ class Synth final : public backend::AudioSource {
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
     fluid_settings_setint(settings_, "synth.polyphony", 48);
     synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, path, 1) < 0) return;
+    if (!synth_ || (soundfont_ = fluid_synth_sfload(synth_, path, 1)) < 0) return;
     timing_ = new EventTiming(rate, kLatencyNs);
     fadeStep_ = static_cast<float>(1.0 / (kFadeSeconds * rate));
     ready_.store(true, std::memory_order_release);
@@ -175,6 +175,7 @@ class Synth final : public backend::AudioSource {
 
   fluid_settings_t *settings_ = nullptr;
   fluid_synth_t *synth_ = nullptr;
+  int soundfont_ = -1;
   EventTiming *timing_ = nullptr;
   float left_[kChunk], right_[kChunk];
   float gain_ = 1.0f, fadeStep_ = 1.0f;

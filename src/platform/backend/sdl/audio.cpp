@@ -28,9 +28,14 @@ class SdlAudio final : public backend::Audio {
 
   void AddSource(backend::AudioSource *source) override {
     if (!source) return;
-    std::lock_guard<std::mutex> lk(mutex_);
-    sources_.push_back(source);
-    if (device_) SDL_PauseAudioDevice(device_, 0);
+    SDL_AudioDeviceID device;
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      sources_.push_back(source);
+      device = device_;
+    }
+    // Not under mutex_: SDL holds the device's lock while the callback takes mutex_.
+    if (device) SDL_PauseAudioDevice(device, 0);
   }
 
   bool RecordsCalls() override { return false; }
@@ -80,9 +85,13 @@ class SdlAudio final : public backend::Audio {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
-    std::lock_guard<std::mutex> lk(mutex_);
-    device_ = device;
-    if (!sources_.empty()) SDL_PauseAudioDevice(device_, 0);
+    bool start;
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      device_ = device;
+      start = !sources_.empty();
+    }
+    if (start) SDL_PauseAudioDevice(device, 0);
   }
 
   std::once_flag started_;
