@@ -28,9 +28,15 @@ class SdlAudio final : public backend::Audio {
 
   void AddSource(backend::AudioSource *source) override {
     if (!source) return;
-    std::lock_guard<std::mutex> lk(mutex_);
-    sources_.push_back(source);
-    if (device_) SDL_PauseAudioDevice(device_, 0);
+    SDL_AudioDeviceID device;
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      sources_.push_back(source);
+      device = device_;
+    }
+    // Outside our lock: SDL takes the device's own lock here, and the callback holds that one
+    // while it takes ours.
+    if (device) SDL_PauseAudioDevice(device, 0);
   }
 
   bool RecordsCalls() override { return false; }
@@ -80,9 +86,13 @@ class SdlAudio final : public backend::Audio {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
-    std::lock_guard<std::mutex> lk(mutex_);
-    device_ = device;
-    if (!sources_.empty()) SDL_PauseAudioDevice(device_, 0);
+    bool play;
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      device_ = device;
+      play = !sources_.empty();
+    }
+    if (play) SDL_PauseAudioDevice(device, 0);
   }
 
   std::once_flag started_;
