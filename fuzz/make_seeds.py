@@ -101,8 +101,26 @@ def cursors():
     put("cursor", "icon_32_bit", struct.pack("<HHH", 0, 1, 1) + entry + image)
 
 
+def midi_track(events):
+    return b"MTrk" + struct.pack(">I", len(events)) + events
+
+
+def midis():
+    tempo = b"\x00\xff\x51\x03\x07\xa1\x20"
+    notes = b"\x00\xc0\x05\x00\x90\x3c\x64\x60\x80\x3c\x00\x00\x90\x40\x64\x30\x40\x00"
+    end = b"\x00\xff\x2f\x00"
+    zero = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + midi_track(tempo + notes + end)
+    put("midi", "format_0", zero)
+    one = (b"MThd" + struct.pack(">IHHH", 6, 1, 2, 120) + midi_track(tempo + end) +
+           midi_track(b"\x00\xb0\x07\x64\x00\xf0\x03\x43\x12\xf7" + notes + end))
+    put("midi", "format_1_two_tracks", one)
+    body = b"RMID" + b"data" + struct.pack("<I", len(zero)) + zero
+    put("midi", "riff_wrapped", b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 if __name__ == "__main__":
     pages()
     waves()
     dibs()
     cursors()
+    midis()

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "harness/harness.h"
@@ -51,6 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   const char *dir = mkdtemp(folder);
   if (!dir) dir = mkdtemp(fallback);
   if (!dir || chdir(dir) != 0) std::abort();
+  static std::string gFolder = dir;
+  std::atexit([] {
+    unlink((gFolder + "/" + kPage).c_str());
+    rmdir(gFolder.c_str());
+  });
   HDC screen = GetDC(nullptr);
   gDc = CreateCompatibleDC(screen);
   SelectObject(gDc, CreateCompatibleBitmap(screen, 800, 600));

@@ -15,24 +15,26 @@ die() {
   exit 1
 }
 
-# Starts Xvfb at 800 x 600 on a free display (or $TB_XDISPLAY) and exports DISPLAY.
+# Starts Xvfb at 800 x 600 on a display it finds free itself (or on $TB_XDISPLAY) and exports
+# DISPLAY.
 start_xvfb() {
-  local n=${TB_XDISPLAY:-}
-  if [ -z "$n" ]; then
-    for n in $(seq 140 199); do
-      [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
-    done
+  local numfile end n
+  numfile="$(mktemp)"
+  if [ -n "${TB_XDISPLAY:-}" ]; then
+    echo "${TB_XDISPLAY#:}" >"$numfile"
+    Xvfb ":${TB_XDISPLAY#:}" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+  else
+    Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$numfile" 2>/dev/null &
   fi
-  n=${n#:}
-  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
-  local end=$((SECONDS + TB_WAIT))
-  until xwininfo -root >/dev/null 2>&1; do
-    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start on $DISPLAY"
-    [ $SECONDS -lt $end ] || die "Xvfb did not answer on $DISPLAY"
+  end=$((SECONDS + TB_WAIT))
+  until n="$(head -n 1 "$numfile")" && [ -n "$n" ] && DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; do
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start"
+    [ $SECONDS -lt $end ] || die "Xvfb did not answer"
     sleep 0.1
   done
+  rm -f "$numfile"
+  export DISPLAY=":$n"
 }
 
 stop_xvfb() { [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null || true; }

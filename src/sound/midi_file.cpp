@@ -193,8 +193,15 @@ const char *LoadMidiFile(const char *fileName, MIDIFILE *file) {
     } else {
       memcpy(&length, chunk + 4, 4);
       track->dwLength = SwapLong(length);
-      track->pData = static_cast<BYTE *>(calloc(track->dwLength ? track->dwLength : 1, 1));
-      if (!track->pData)
+      // A track longer than what is left of the file is cut short: refused before its
+      // length (up to 4 GB) is allocated.
+      DWORD dwAt = SetFilePointer(hFile, 0, NULL, FILE_CURRENT);
+      DWORD dwSize = GetFileSize(hFile, NULL);
+      if (dwAt == INVALID_SET_FILE_POINTER || dwSize == INVALID_FILE_SIZE || dwAt > dwSize ||
+          track->dwLength > dwSize - dwAt)
+        message = szTrackChunk;
+      else if (!(track->pData =
+                     static_cast<BYTE *>(calloc(track->dwLength ? track->dwLength : 1, 1))))
         message = szAlloc;
       else if (track->dwLength && !ReadExactly(hFile, track->pData, track->dwLength))
         message = szTrackChunk;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "commdlg/destinations.h"
+#include "user/box_window.h"
 #include "user/look.h"
 #include "user/modal.h"
 #include "user/state.h"
@@ -19,8 +20,8 @@ using user::FromHandle;
 using user::Window;
 
 constexpr const char *kClass = "TbwPrintDialog";
-constexpr int kCaptionHeight = 38;
-constexpr int kPad = 22;
+constexpr int kCaptionHeight = user::kBoxCaptionHeight;
+constexpr int kPad = user::kBoxPad;
 constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
 constexpr int kWidth = 460;
 constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
@@ -76,18 +77,10 @@ void DrawGlyph(HDC hdc, int x, int y, bool file, COLORREF ink, COLORREF paper) {
 }
 
 void Paint(Box *b, HDC hdc, int cx, int cy) {
-  Fill(hdc, RECT{0, 0, cx, cy}, look::kFace);
-  Fill(hdc, RECT{0, 0, cx, kCaptionHeight}, look::kCaption);
-  RECT e[4] = {{0, 0, cx, 2}, {0, cy - 2, cx, cy}, {0, 0, 2, cy}, {cx - 2, 0, cx, cy}};
-  for (const RECT &r : e) Fill(hdc, r, look::kOutline);
-
+  user::PaintBoxFrame(hdc, cx, cy, "Print");
   int oldMode = SetBkMode(hdc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(hdc, look::kCaptionText);
-  HGDIOBJ oldFont = SelectObject(hdc, look::BoldFont());
-  RECT cap{kPad, 0, cx - kPad, kCaptionHeight};
-  DrawTextA(hdc, "Print", -1, &cap, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SetTextColor(hdc, look::kText);
-  SelectObject(hdc, look::TextFont());
+  COLORREF oldColor = SetTextColor(hdc, look::kText);
+  HGDIOBJ oldFont = SelectObject(hdc, look::TextFont());
   RECT prompt{kPad, kCaptionHeight + kPad - 6, cx - kPad, kCaptionHeight + kPad + kPromptH - 6};
   DrawTextA(hdc, "Where shall the picture go?", -1, &prompt,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -122,23 +115,10 @@ void Select(Box *b, int i) {
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (LRESULT r; user::BoxWindowMessage(hwnd, msg, lp, Paint, &r)) return r;
   Window *w = FromHandle(hwnd);
   Box *b = w ? reinterpret_cast<Box *>(w->userData) : nullptr;
   switch (msg) {
-    case WM_NCCREATE: {
-      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
-      if (w && cs) w->userData = reinterpret_cast<LONG_PTR>(cs->lpCreateParams);
-      return TRUE;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      if (hdc && b) Paint(b, hdc, w->cx, w->cy);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN:
       if (b) {
         int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));

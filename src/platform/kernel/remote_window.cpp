@@ -31,8 +31,10 @@ namespace {
 
 // How long a connection may take to send its request, how many may be open at once, and
 // how long the second copy waits for the answer (the program's thread may be busy with a
-// long fill, which still handles one message at a time).
-constexpr int kRequestDeadlineMs = 500;
+// long fill, which still handles one message at a time). The request deadline holds up no
+// other connection, so it can allow for a second copy that a loaded machine starts slowly:
+// at half a second, one wake in a dozen lost its last request under load.
+constexpr int kRequestDeadlineMs = 2000;
 constexpr size_t kMaxConnections = 16;
 constexpr int kMaxPendingCommands = 16;
 constexpr int kClientWaitMs = 4000;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/contracts.h"
+#include "user/box_window.h"
 #include "user/look.h"
 #include "user/modal.h"
 #include "user/queue.h"
@@ -18,8 +19,8 @@ namespace tbw::user {
 
 namespace {
 
-constexpr int kCaptionHeight = 38;
-constexpr int kPad = 22;
+constexpr int kCaptionHeight = kBoxCaptionHeight;
+constexpr int kPad = kBoxPad;
 constexpr int kIcon = 40;
 constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
 constexpr int kMaxTextWidth = 460;
@@ -77,30 +78,11 @@ int DefaultIndex(const Box &b) {
 }
 
 void Paint(Box *b, HDC hdc, int cx, int cy) {
-  RECT all{0, 0, cx, cy};
-  HBRUSH face = CreateSolidBrush(look::kFace);
-  FillRect(hdc, &all, face);
-  DeleteObject(face);
-  RECT cap{0, 0, cx, kCaptionHeight};
-  HBRUSH capBrush = CreateSolidBrush(look::kCaption);
-  FillRect(hdc, &cap, capBrush);
-  DeleteObject(capBrush);
-  // Frame: a dark line around the box.
-  HBRUSH edge = CreateSolidBrush(look::kOutline);
-  RECT e[4] = {{0, 0, cx, 2}, {0, cy - 2, cx, cy}, {0, 0, 2, cy}, {cx - 2, 0, cx, cy}};
-  for (const RECT &r : e) FillRect(hdc, &r, edge);
-  DeleteObject(edge);
-
+  PaintBoxFrame(hdc, cx, cy, b->caption.c_str());
   int oldMode = SetBkMode(hdc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(hdc, look::kCaptionText);
-  HGDIOBJ oldFont = SelectObject(hdc, look::BoldFont());
-  RECT capText{kPad, 0, cx - kPad, kCaptionHeight};
-  DrawTextA(hdc, b->caption.c_str(), -1, &capText,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-
+  COLORREF oldColor = SetTextColor(hdc, look::kText);
+  HGDIOBJ oldFont = SelectObject(hdc, look::TextFont());
   if (b->type & MB_ICONMASK) look::DrawBoxIcon(hdc, kPad, kCaptionHeight + kPad, b->type);
-  SetTextColor(hdc, look::kText);
-  SelectObject(hdc, look::TextFont());
   RECT tr = b->textRect;
   DrawTextA(hdc, b->text.c_str(), -1, &tr, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(hdc, oldFont);
@@ -109,23 +91,10 @@ void Paint(Box *b, HDC hdc, int cx, int cy) {
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (LRESULT r; BoxWindowMessage(hwnd, msg, lp, Paint, &r)) return r;
   Window *w = FromHandle(hwnd);
   Box *b = w ? reinterpret_cast<Box *>(w->userData) : nullptr;
   switch (msg) {
-    case WM_NCCREATE: {
-      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
-      if (w && cs) w->userData = reinterpret_cast<LONG_PTR>(cs->lpCreateParams);
-      return TRUE;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      if (hdc && b) Paint(b, hdc, w->cx, w->cy);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
     case WM_COMMAND:
       if (b && HIWORD(wp) == BN_CLICKED) {
         b->result = LOWORD(wp);

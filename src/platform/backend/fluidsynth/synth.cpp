@@ -86,7 +86,8 @@ class Synth final : public backend::AudioSource {
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
     fluid_settings_setint(settings_, "synth.polyphony", 48);
     synth_ = new_fluid_synth(settings_);
-    if (!synth_ || (soundfont_ = fluid_synth_sfload(synth_, path, 1)) < 0) return;
+    // No presets chosen yet: each channel gets its own at its first note (see Apply).
+    if (!synth_ || (soundfont_ = fluid_synth_sfload(synth_, path, 0)) < 0) return;
     timing_ = new EventTiming(rate, kLatencyNs);
     fadeStep_ = static_cast<float>(1.0 / (kFadeSeconds * rate));
     ready_.store(true, std::memory_order_release);
@@ -151,6 +152,10 @@ class Synth final : public backend::AudioSource {
         fluid_synth_noteoff(synth_, ch, d1);
         break;
       case 0x90:
+        if (d2 && pending_[ch]) {
+          fluid_synth_program_change(synth_, ch, program_[ch]);
+          pending_[ch] = false;
+        }
         fluid_synth_noteon(synth_, ch, d1, d2);
         break;  // velocity 0 is a note off
       case 0xA0:
@@ -160,7 +165,8 @@ class Synth final : public backend::AudioSource {
         fluid_synth_cc(synth_, ch, d1, d2);
         break;
       case 0xC0:
-        fluid_synth_program_change(synth_, ch, d1);
+        program_[ch] = d1;
+        pending_[ch] = true;
         break;
       case 0xD0:
         fluid_synth_channel_pressure(synth_, ch, d1);
@@ -180,6 +186,16 @@ class Synth final : public backend::AudioSource {
   float left_[kChunk], right_[kChunk];
   float gain_ = 1.0f, fadeStep_ = 1.0f;
   bool muted_ = false;
+  // A program change reaches FluidSynth at its channel's next note. With dynamic sample loading
+  // choosing a preset loads its samples, and opening the device sets all sixteen channels to
+  // program 0, most of which never play: the grand piano alone would hold tens of megabytes.
+  std::array<int, 16> program_{};
+  std::array<bool, 16> pending_ = MakePending();
+  static std::array<bool, 16> MakePending() {
+    std::array<bool, 16> a;
+    a.fill(true);
+    return a;
+  }
 };
 
 // Never destroyed: the audio thread may use it until the process ends.

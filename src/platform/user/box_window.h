@@ -1,0 +1,48 @@
+// What the layer's own modal boxes (message boxes, the Print dialog) have in common: the
+// window keeps the box's state, handed over as CreateWindowExA's lpCreateParams, and paints
+// all of it over a face with a caption bar and a dark frame.
+#pragma once
+#include "user/window.h"
+#include "winapi.h"
+
+namespace tbw::user {
+
+constexpr int kBoxCaptionHeight = 38;
+constexpr int kBoxPad = 22;  // margin inside the frame, and the caption text's inset
+
+// Fills the face, the caption bar with `caption` in bold, and the frame; leaves the DC as it was.
+void PaintBoxFrame(HDC hdc, int cx, int cy, const char *caption);
+
+// The messages every box handles alike: WM_NCCREATE keeps lpCreateParams in userData,
+// WM_PAINT calls paint(box, hdc, cx, cy) once the box is known, and WM_ERASEBKGND does
+// nothing since paint covers the whole box. True when `msg` was one of them, its answer
+// in *result.
+template <class Box>
+bool BoxWindowMessage(HWND hwnd, UINT msg, LPARAM lp, void (*paint)(Box *, HDC, int, int),
+                      LRESULT *result) {
+  Window *w = FromHandle(hwnd);
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
+      if (w && cs) w->userData = reinterpret_cast<LONG_PTR>(cs->lpCreateParams);
+      *result = TRUE;
+      return true;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      Box *b = w ? reinterpret_cast<Box *>(w->userData) : nullptr;
+      if (hdc && b) paint(b, hdc, w->cx, w->cy);
+      EndPaint(hwnd, &ps);
+      *result = 0;
+      return true;
+    }
+    case WM_ERASEBKGND:
+      *result = 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace tbw::user
