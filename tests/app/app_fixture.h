@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/buttons.h"
+#include "common/byte_files.h"
 #include "common/program_dir.h"
 #include "app/globals.h"
 #include "page/colours.h"
@@ -36,16 +37,10 @@ T Field(const std::vector<uint8_t> &b, size_t at) {
   return v;
 }
 
-inline std::vector<uint8_t> ReadFile(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)),
-                              std::istreambuf_iterator<char>());
-}
-
 // The bitmap the build drew for resource `name` (bitmaps/<name>.bmp below the gen folder).
 inline Bitmap LoadArt(const std::string &name) {
   Bitmap out;
-  const std::vector<uint8_t> b = ReadFile(std::string(TB_GEN_DIR) + "/bitmaps/" + name + ".bmp");
+  const std::vector<uint8_t> b = ReadBytes(std::string(TB_GEN_DIR) + "/bitmaps/" + name + ".bmp");
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
   const uint32_t offBits = Field<uint32_t>(b, 10);
   const uint32_t headerSize = Field<uint32_t>(b, 14);
@@ -91,7 +86,7 @@ inline Rect ButtonRect(const BUTTONDEF &b) { return {b.x, b.y, b.cx, b.cy}; }
 
 // The page file as the program saved it: the colour index of page point (x, y).
 inline int SavedPixel(const std::string &file, int x, int y) {
-  const std::vector<uint8_t> b = ReadFile(file);
+  const std::vector<uint8_t> b = ReadBytes(file);
   if (b.size() < 54) return -1;
   const uint32_t offBits = Field<uint32_t>(b, 10);
   const int w = Field<int32_t>(b, 18), h = Field<int32_t>(b, 22);

@@ -30,8 +30,7 @@ TEST(ArtTest, TheCursorsHotSpotIsTheCrayonsTip) {
 }
 
 TEST(ArtTest, TheIconComesInTheSizesTheSystemShows) {
-  const std::vector<uint8_t> ico =
-      apptest::ReadFile(std::string(TB_GEN_DIR) + "/icons/TintabelIcon.ico");
+  const std::vector<uint8_t> ico = ReadBytes(std::string(TB_GEN_DIR) + "/icons/TintabelIcon.ico");
   ASSERT_GE(ico.size(), 6u);
   ASSERT_EQ(1, apptest::Field<uint16_t>(ico, 2));  // an icon, not a cursor
   const int count = apptest::Field<uint16_t>(ico, 4);

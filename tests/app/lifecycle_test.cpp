@@ -223,7 +223,7 @@ TEST_F(LifecycleTest, ACloseAfterAPageFailedToLoadWritesNoPageIntoItsFile) {
   tbh::AnswerMessageBoxes(std::vector<int>(6, IDOK));
   for (int i = 0; i < 10 && tbh::WaitIdle(); i++) tbh::PressKey(VK_RETURN);  // the ending
   EXPECT_EQ(0, tbh::JoinProgram());
-  EXPECT_EQ(damaged, apptest::ReadFile("BUSHBABY.TB3"));
+  EXPECT_EQ(damaged, ReadBytes("BUSHBABY.TB3"));
 }
 
 // What a save cut short by a kill left beside a page file goes at the next start, beside

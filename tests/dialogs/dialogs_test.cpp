@@ -11,22 +11,11 @@
 #include "app/app_fixture.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
+#include "common/byte_files.h"
 #include "dialogs/print_layout.h"
 #include "kernel/memory_faults.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadPrinterFile() {
-  std::ifstream f("printer.dta", std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void WritePrinterFile(const Bytes &b) {
-  std::ofstream f("printer.dta", std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
-}
 
 // The dialog that is up, with the keyboard in it.
 HWND ActiveDialog() {
@@ -183,7 +172,7 @@ std::string CheckedRadios(HWND options) {
 }
 
 TEST_F(DialogsTest, AlternateOneAndOkWritesOnlyTheFirstFourBytes) {
-  WritePrinterFile({0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
+  WriteBytes("printer.dta", {0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   ASSERT_NO_FATAL_FAILURE(OpenInfo());
   ASSERT_NO_FATAL_FAILURE(Char('p'));
@@ -192,16 +181,16 @@ TEST_F(DialogsTest, AlternateOneAndOkWritesOnlyTheFirstFourBytes) {
   ASSERT_NO_FATAL_FAILURE(ClickRadio(1));
   EXPECT_EQ("1", CheckedRadios(options));
   EXPECT_EQ(LAYOUT_DEFAULT, nPrintLayout) << "only OK takes the choice";
-  EXPECT_EQ((Bytes{0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadBytes("printer.dta"));
   ASSERT_NO_FATAL_FAILURE(ClickDialog(128 + 48, 300 + 23));  // OK
   EXPECT_EQ(LAYOUT_ALTERNATE1, nPrintLayout);
-  EXPECT_EQ((Bytes{1, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{1, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadBytes("printer.dta"));
   EXPECT_NE(nullptr, ActiveDialog()) << "back in Info";
   EXPECT_NE(0, bDialogUp);
 }
 
 TEST_F(DialogsTest, EscLeavesTheLayoutAndTheFileAsTheyWere) {
-  WritePrinterFile({2, 0, 0, 0});
+  WriteBytes("printer.dta", {2, 0, 0, 0});
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   ASSERT_NO_FATAL_FAILURE(OpenInfo());
   ASSERT_NO_FATAL_FAILURE(Char('p'));
@@ -219,15 +208,15 @@ TEST_F(DialogsTest, EscLeavesTheLayoutAndTheFileAsTheyWere) {
 }
 
 TEST_F(DialogsTest, AnUnknownMethodShowsNoChoiceAndOkKeepsIt) {
-  WritePrinterFile({7, 0, 0, 0});
+  WriteBytes("printer.dta", {7, 0, 0, 0});
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   ASSERT_NO_FATAL_FAILURE(OpenInfo());
   ASSERT_NO_FATAL_FAILURE(Char('p'));
   EXPECT_EQ("", CheckedRadios(ActiveDialog()));
-  WritePrinterFile({0, 0, 0, 0, 9});
+  WriteBytes("printer.dta", {0, 0, 0, 0, 9});
   ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
   EXPECT_EQ(7, nPrintLayout);
-  EXPECT_EQ((Bytes{7, 0, 0, 0, 9}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{7, 0, 0, 0, 9}), ReadBytes("printer.dta"));
 }
 
 TEST_F(DialogsTest, WithoutMemoryForTheTemplateABoxSaysSoAndNothingOpens) {

@@ -10,28 +10,18 @@
 #include <vector>
 
 #include "common/program_dir.h"
+#include "common/byte_files.h"
 #include "dialogs/print_layout.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using PrintLayout = ProgramDirTest;
-
-Bytes ReadPrinterFile() {
-  std::ifstream f("printer.dta", std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void WritePrinterFile(const Bytes &b) {
-  std::ofstream f("printer.dta", std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
-}
 
 TEST_F(PrintLayout, MissingFileIsCreatedHoldingDefault) {
   nPrintLayout = 5;
   LoadPrintLayout();
   EXPECT_EQ(LAYOUT_DEFAULT, nPrintLayout);
-  EXPECT_EQ((Bytes{0, 0, 0, 0}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{0, 0, 0, 0}), ReadBytes("printer.dta"));
 }
 
 // What the file holds and the layout read from it.
@@ -49,27 +39,27 @@ TEST_F(PrintLayout, LoadReadsTheFirstFourBytesLittleEndian) {
       {{0x07, 0x00, 0x00, 0x00}, 7},
   };
   for (const Case &c : cases) {
-    WritePrinterFile(c.file);
+    WriteBytes("printer.dta", c.file);
     nPrintLayout = 99;
     LoadPrintLayout();
     EXPECT_EQ(c.layout, nPrintLayout) << "file of " << c.file.size() << " bytes";
-    EXPECT_EQ(c.file, ReadPrinterFile()) << "an existing file is only read";
+    EXPECT_EQ(c.file, ReadBytes("printer.dta")) << "an existing file is only read";
   }
 }
 
 TEST_F(PrintLayout, SaveWritesOnlyTheFirstFourBytes) {
   nPrintLayout = 1;
   SavePrintLayout();  // no file yet: created
-  EXPECT_EQ((Bytes{1, 0, 0, 0}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{1, 0, 0, 0}), ReadBytes("printer.dta"));
 
-  WritePrinterFile({2, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
+  WriteBytes("printer.dta", {2, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
   SavePrintLayout();
-  EXPECT_EQ((Bytes{1, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{1, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD}), ReadBytes("printer.dta"));
 
-  WritePrinterFile({5});
+  WriteBytes("printer.dta", {5});
   nPrintLayout = -2;
   SavePrintLayout();
-  EXPECT_EQ((Bytes{0xFE, 0xFF, 0xFF, 0xFF}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{0xFE, 0xFF, 0xFF, 0xFF}), ReadBytes("printer.dta"));
 }
 
 // A folder of that name can be neither opened nor created: the default holds and nothing
@@ -87,7 +77,7 @@ TEST_F(PrintLayout, UnusableFileKeepsTheDefault) {
 
 // Leaving the intro reads the setting, creating the file when it is missing.
 TEST_F(PrintLayout, LeavingTheIntroLoadsTheSetting) {
-  WritePrinterFile({2, 0, 0, 0});
+  WriteBytes("printer.dta", {2, 0, 0, 0});
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   EXPECT_EQ(LAYOUT_ALTERNATE2, nPrintLayout);
 }
@@ -97,7 +87,7 @@ TEST_F(PrintLayout, LeavingTheIntroCreatesAMissingFile) {
   EXPECT_FALSE(std::filesystem::exists("printer.dta"));
   tbh::PressKey(VK_RETURN);
   ASSERT_TRUE(tbh::WaitIdle());
-  EXPECT_EQ((Bytes{0, 0, 0, 0}), ReadPrinterFile());
+  EXPECT_EQ((Bytes{0, 0, 0, 0}), ReadBytes("printer.dta"));
   EXPECT_EQ(LAYOUT_DEFAULT, nPrintLayout);
 }
 

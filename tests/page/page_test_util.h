@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "common/byte_files.h"
 #include "common/scratch_files.h"
 #include "common/test_window.h"
 #include "harness/harness.h"
 #include "page/colours.h"
 #include "page/gmem.h"
 #include "page/page_file.h"
-
-using Bytes = std::vector<uint8_t>;
 
 inline void Put16(Bytes &b, size_t at, uint16_t v) {
   b[at] = v & 0xFF;
@@ -122,15 +121,6 @@ inline Bytes EightBitFile(int w, int h, const std::function<uint8_t(int, int)> &
   for (int r = 0; r < h; r++)
     for (int x = 0; x < w; x++) b.push_back(index(x, h - 1 - r));
   return b;
-}
-
-inline void WriteBytes(const std::string &name, const Bytes &b) {
-  std::ofstream f(name, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char *>(b.data()), b.size());
-}
-inline Bytes ReadBytes(const std::string &name) {
-  std::ifstream f(name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 // The page in memory as bytes: file header, info header and colour table, W x H pixels.
