@@ -17,50 +17,16 @@
 #include "common/program_dir.h"
 #include "app/globals.h"
 #include "page/colours.h"
+#include "common/bmp_file.h"
 #include "harness/harness.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
 
 namespace apptest {
 
-// A BMP file of 8 or 24 bits per pixel as the asset tools write it, top-down 0xRRGGBB.
-struct Bitmap {
-  int w = 0, h = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * w + x]; }
-};
-
-template <typename T>
-T Field(const std::vector<uint8_t> &b, size_t at) {
-  T v;
-  memcpy(&v, b.data() + at, sizeof v);
-  return v;
-}
-
-// The bitmap the build drew for resource `name` (bitmaps/<name>.bmp below the gen folder).
-inline Bitmap LoadArt(const std::string &name) {
-  Bitmap out;
-  const std::vector<uint8_t> b = ReadBytes(std::string(TB_GEN_DIR) + "/bitmaps/" + name + ".bmp");
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
-  const uint32_t offBits = Field<uint32_t>(b, 10);
-  const uint32_t headerSize = Field<uint32_t>(b, 14);
-  const int w = Field<int32_t>(b, 18), h = Field<int32_t>(b, 22);
-  const int bits = Field<uint16_t>(b, 28);
-  if (w <= 0 || h <= 0 || (bits != 8 && bits != 24)) return out;
-  const size_t stride = (static_cast<size_t>(w) * bits / 8 + 3) & ~size_t{3};
-  if (b.size() < offBits + stride * h) return out;
-  out.w = w;
-  out.h = h;
-  out.rgb.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; y++) {
-    const uint8_t *row = &b[offBits + (h - 1 - y) * stride];
-    for (int x = 0; x < w; x++) {
-      const uint8_t *p = bits == 24 ? row + 3 * x : &b[14 + headerSize + 4 * row[x]];
-      out.rgb[static_cast<size_t>(y) * w + x] = (p[2] << 16) | (p[1] << 8) | p[0];
-    }
-  }
-  return out;
-}
+// The art the build drew, as the tests compare it with the screen.
+using Bitmap = tbt::Bitmap;
+inline Bitmap LoadArt(const std::string &name) { return tbt::ReadArt(name); }
 
 struct Rect {
   int x, y, w, h;
@@ -88,8 +54,8 @@ inline Rect ButtonRect(const BUTTONDEF &b) { return {b.x, b.y, b.cx, b.cy}; }
 inline int SavedPixel(const std::string &file, int x, int y) {
   const std::vector<uint8_t> b = ReadBytes(file);
   if (b.size() < 54) return -1;
-  const uint32_t offBits = Field<uint32_t>(b, 10);
-  const int w = Field<int32_t>(b, 18), h = Field<int32_t>(b, 22);
+  const uint32_t offBits = tbt::BmpField<uint32_t>(b, 10);
+  const int w = tbt::BmpField<int32_t>(b, 18), h = tbt::BmpField<int32_t>(b, 22);
   const size_t at = offBits + static_cast<size_t>(h - 1 - y) * w + x;
   return at < b.size() ? b[at] : -1;
 }

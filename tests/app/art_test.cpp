@@ -32,8 +32,8 @@ TEST(ArtTest, TheCursorsHotSpotIsTheCrayonsTip) {
 TEST(ArtTest, TheIconComesInTheSizesTheSystemShows) {
   const std::vector<uint8_t> ico = ReadBytes(std::string(TB_GEN_DIR) + "/icons/TintabelIcon.ico");
   ASSERT_GE(ico.size(), 6u);
-  ASSERT_EQ(1, apptest::Field<uint16_t>(ico, 2));  // an icon, not a cursor
-  const int count = apptest::Field<uint16_t>(ico, 4);
+  ASSERT_EQ(1, tbt::BmpField<uint16_t>(ico, 2));  // an icon, not a cursor
+  const int count = tbt::BmpField<uint16_t>(ico, 4);
   bool has32 = false, has16 = false;
   for (int i = 0; i < count; i++) {
     const size_t entry = 6 + 16 * static_cast<size_t>(i);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bmp_file.h"
 #include "page_test_util.h"
 
 namespace {
@@ -120,10 +121,9 @@ TEST(GeneratedTitles, FiftyOneStripsEachANameCentredInBlackOnLightBrown) {
   ASSERT_EQ(510, h);
   EXPECT_EQ(8, b[28]);
   ASSERT_EQ(size_t(off + 140 * 510), b.size());
-  auto rgb = [&](int x, int y) {
-    const uint8_t *q = &b[54 + 4 * b[off + (h - 1 - y) * 140 + x]];
-    return uint32_t(q[2] << 16 | q[1] << 8 | q[0]);
-  };
+  const tbt::Bitmap art = tbt::ReadArt("Titles");
+  ASSERT_TRUE(art.Ok());
+  auto rgb = [&](int x, int y) { return art.At(x, y); };
   const uint32_t ground = rgb(0, 0);
   const int r = ground >> 16, g = (ground >> 8) & 0xFF, bl = ground & 0xFF;
   EXPECT_TRUE(r > g && g > bl && bl > 100) << "a light brown ground, not " << std::hex << ground;

@@ -12,6 +12,7 @@
 #include "harness/harness.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
+#include "common/bmp_file.h"
 #include "common/program_dir.h"
 #include "page_test_util.h"
 
@@ -27,19 +28,7 @@ const char *const kUnusable =
     "All of the tintabel pages are missing or damaged. The program is unusable.";
 
 // The Titles bitmap as the build wrote it, 0x00RRGGBB top-down.
-std::vector<uint32_t> TitlesPixels() {
-  const Bytes b = ReadBytes(std::string(TB_GEN_DIR) + "/bitmaps/Titles.bmp");
-  const int w = int(Get32(b, 18)), h = int(Get32(b, 22)), off = int(Get32(b, 10));
-  const int stride = (w + 3) / 4 * 4;
-  std::vector<uint32_t> out(w * h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      const uint8_t i = b[off + (h - 1 - y) * stride + x];
-      const uint8_t *q = &b[54 + 4 * i];
-      out[y * w + x] = q[2] << 16 | q[1] << 8 | q[0];
-    }
-  return out;
-}
+std::vector<uint32_t> TitlesPixels() { return tbt::ReadArt("Titles").rgb; }
 
 class PageList : public ProgramDirTest {
  protected:
