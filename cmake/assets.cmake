@@ -17,18 +17,20 @@ foreach(entry ${TB_ASSET_TOOLS})
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 tool)
   list(GET parts 1 dir)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/tools/${tool}.py)
-    file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/${dir}/* ${CMAKE_SOURCE_DIR}/tools/lib/*.py)
-    foreach(extra ${TB_ASSET_EXTRA_${tool}})
-      list(APPEND inputs ${CMAKE_SOURCE_DIR}/${extra})
-    endforeach()
-    add_custom_command(
-      OUTPUT ${TB_GEN}/${tool}.stamp
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${CMAKE_SOURCE_DIR} ${TB_GEN}
-      DEPENDS ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${inputs}
-      COMMENT "Generating assets with ${tool}"
-      VERBATIM)
-    list(APPEND TB_ASSET_STAMPS ${TB_GEN}/${tool}.stamp)
+  # A tool that has gone missing is an error, not an asset quietly left out of the build.
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/${tool}.py)
+    message(FATAL_ERROR "tools/${tool}.py is missing: it makes the assets of resources/${dir}")
   endif()
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/${dir}/* ${CMAKE_SOURCE_DIR}/tools/lib/*.py)
+  foreach(extra ${TB_ASSET_EXTRA_${tool}})
+    list(APPEND inputs ${CMAKE_SOURCE_DIR}/${extra})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${TB_GEN}/${tool}.stamp
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${CMAKE_SOURCE_DIR} ${TB_GEN}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/${tool}.py ${inputs}
+    COMMENT "Generating assets with ${tool}"
+    VERBATIM)
+  list(APPEND TB_ASSET_STAMPS ${TB_GEN}/${tool}.stamp)
 endforeach()
 add_custom_target(tb_assets ALL DEPENDS ${TB_ASSET_STAMPS})

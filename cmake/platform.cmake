@@ -33,30 +33,26 @@ target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
 target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
 
 # The resources named in resources/tintabel3.rc, embedded into the executable.
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
-  add_custom_command(
-    OUTPUT ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/rcembed.py
-            ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_GEN} ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
-    DEPENDS ${CMAKE_SOURCE_DIR}/tools/rcembed.py ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_ASSET_STAMPS}
-    COMMENT "Embedding resources"
-    VERBATIM)
-  enable_language(ASM)
-  add_library(tb_resources STATIC ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp)
-  set_source_files_properties(${TB_GEN}/resources.S PROPERTIES OBJECT_DEPENDS "${TB_ASSET_STAMPS}")
-  target_include_directories(tb_resources PRIVATE src/platform)
-else()
-  add_library(tb_resources STATIC src/platform/entry/no_resources.cpp)
-  target_include_directories(tb_resources PRIVATE src/platform)
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
+  message(FATAL_ERROR "tools/rcembed.py is missing: it embeds the resources into the program")
 endif()
+add_custom_command(
+  OUTPUT ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/rcembed.py
+          ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_GEN} ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/rcembed.py ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_ASSET_STAMPS}
+  COMMENT "Embedding resources"
+  VERBATIM)
+enable_language(ASM)
+add_library(tb_resources STATIC ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp)
+set_source_files_properties(${TB_GEN}/resources.S PROPERTIES OBJECT_DEPENDS "${TB_ASSET_STAMPS}")
+target_include_directories(tb_resources PRIVATE src/platform)
 add_dependencies(tb_resources tb_assets)
 
 file(GLOB TB_HARNESS_SOURCES CONFIGURE_DEPENDS src/platform/harness/*.cpp)
-if(TB_HARNESS_SOURCES)
-  add_library(tb_harness STATIC ${TB_HARNESS_SOURCES})
-  target_include_directories(tb_harness PUBLIC src/platform PRIVATE src/platform/include)
-  target_link_libraries(tb_harness PUBLIC tb_platform)
-endif()
+add_library(tb_harness STATIC ${TB_HARNESS_SOURCES})
+target_include_directories(tb_harness PUBLIC src/platform PRIVATE src/platform/include)
+target_link_libraries(tb_harness PUBLIC tb_platform)
 
 # The layer's own demo program (build/tbdemo): a window, buttons and a message box.
 add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)
