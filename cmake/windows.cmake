@@ -35,7 +35,7 @@ add_custom_command(
 
 add_executable(tintabel3 WIN32 ${TB_GAME_SOURCES} ${TB_WINDOWS_RES} ${TB_VERSION_RES})
 add_dependencies(tintabel3 tb_assets)
-target_include_directories(tintabel3 PRIVATE src src/platform/include)
+target_include_directories(tintabel3 PRIVATE src src/platform/include ${TB_GEN}/include)
 # The application's code is written without the SDK's min and max macros.
 target_compile_definitions(tintabel3 PRIVATE NOMINMAX)
 # Runs on its own: no MinGW runtime DLLs beside it.

@@ -30,6 +30,7 @@ import sys
 
 from PIL import Image
 
+from lib import program_tables
 from lib.assetgen import write_stamp
 from lib.dialog_art import save_bmp8, write_dialog_art
 
@@ -44,24 +45,25 @@ PANEL = (216, 120, 360)  # the intro panel: x, y, size
 INTRO_ART = (14, 14, 332, 212)  # on the panel: x, y, width, height
 NOTICE = (19, 234, 320, 55)
 
-# Command buttons: resource names (released, pressed), x, y, width, height, face colour, label.
-BUTTONS = [
-    ("OKButtonUp", "OKButtonDown", 344, 420, 96, 46, "#3fb54a", "ok"),
-    ("QuitBtn", "QuitBtnDn", 12, 12, 96, 45, "#e8473b", "quit"),
-    ("PrintBtn", "PrintBtnDn", 318, 12, 79, 45, "#2f8fe0", "print"),
-    ("ClearBtn", "ClearBtnDn", 403, 12, 79, 45, "#9b5bd6", "clear"),
-    ("InfoBtn", "InfoBtnDn", 692, 12, 96, 45, "#18a7a0", "info"),
-    ("UpBtn", "UpBtnDn", 267, 543, 53, 45, "#3fae3a", "up"),
-    ("DownBtn", "DownBtnDn", 480, 543, 53, 45, "#3fae3a", "down"),
-]
+# Command buttons, in the order of the program's CommandButtons table, which gives their places:
+# resource names (released, pressed), x, y, width, height, face colour, label.
+BUTTON_LOOKS = {
+    "ID_INTROOK": ("OKButtonUp", "OKButtonDown", "#3fb54a", "ok"),
+    "ID_QUIT": ("QuitBtn", "QuitBtnDn", "#e8473b", "quit"),
+    "ID_PRINT": ("PrintBtn", "PrintBtnDn", "#2f8fe0", "print"),
+    "ID_CLEAR": ("ClearBtn", "ClearBtnDn", "#9b5bd6", "clear"),
+    "ID_INFO": ("InfoBtn", "InfoBtnDn", "#18a7a0", "info"),
+    "ID_PAGEUP": ("UpBtn", "UpBtnDn", "#3fae3a", "up"),
+    "ID_PAGEDOWN": ("DownBtn", "DownBtnDn", "#3fae3a", "down"),
+}
+BUTTONS = [(up, down, x, y, w, h, face, kind)
+           for ident, (x, y, w, h) in program_tables.command_buttons()
+           for up, down, face, kind in [BUTTON_LOOKS[ident]]]
 MAIN_BUTTONS = BUTTONS[1:]
 
 SWATCH = 45
-FAMILY_XY = [(114, 12), (165, 12), (216, 12), (267, 12), (488, 12), (539, 12), (590, 12),
-             (641, 12)]
-SHADE_XY = ([(12, 84 + 51 * i) for i in range(9)] + [(12, 543), (62, 543)] +
-            [(114 + 51 * i, 543) for i in range(3)] + [(539 + 51 * i, 543) for i in range(5)] +
-            [(743, 492 - 51 * i) for i in range(9)])
+FAMILY_XY = program_tables.swatch_places("FamilyButtons")
+SHADE_XY = program_tables.swatch_places("ShadeButtons")
 
 # ---- colours --------------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ import tempfile
 import numpy as np
 from PIL import Image
 
+from lib import program_tables
 from lib.assetgen import take_option, write_stamp
 
 WIDTH, HEIGHT = 660, 460
@@ -35,15 +36,9 @@ MIN_SQUARE = 12       # a child's click target must fit wholly inside every regi
 MAX_SPECK_AREA = 200  # larger regions that fail MIN_SQUARE mean the art needs mending
 MIN_REGIONS, MAX_REGIONS = 20, 60
 
-# Art file, page file; in the order of the program's page list.
-PAGES = [
-    ("bat.svg", "BAT.TB3"),
-    ("bushbaby.svg", "BUSHBABY.TB3"),
-    ("kiwi.svg", "KIWI.TB3"),
-    ("snail.svg", "SNAIL.TB3"),
-    ("walrus.svg", "WALRUS.TB3"),
-    ("buy_me3.svg", "BUY_ME3.TB3"),
-]
+# Art file, page file, in the order of the program's PageFiles: NAME.TB3 is drawn from
+# resources/pages/name.svg.
+PAGES = [(f.rsplit(".", 1)[0].lower() + ".svg", f) for f in program_tables.page_files()]
 
 
 class ArtError(Exception):

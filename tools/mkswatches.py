@@ -22,6 +22,7 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+from lib import program_tables
 from lib.assetgen import write_file, write_stamp
 
 FAMILIES = 8
@@ -49,20 +50,13 @@ BALL_SHADE = {2: 14, 3: 10, 4: 10, 5: 7, 6: 9, 7: 12}
 
 # ---- the paint colours -------------------------------------------------------------------
 
-def read_paint_colours(source_root):
-    """The 226 entries of PaintColours, parsed from its initializer."""
-    path = os.path.join(source_root, "src", "page", "colours.cpp")
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    text = re.sub(r"//[^\n]*", "", text)
-    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
-    m = re.search(r"PaintColours\s*\[[^\]]*\]\s*=\s*\{(.*?)\}\s*;", text, re.S)
-    if not m:
-        raise SystemExit(f"{path}: no PaintColours table found")
-    triples = re.findall(r"\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", m.group(1))
+def read_paint_colours():
+    """The 226 entries of the program's PaintColours."""
+    triples = re.findall(r"\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}",
+                         program_tables.initializer("src/page/colours.cpp", "PaintColours"))
     colours = [tuple(int(v) for v in t) for t in triples]
     if len(colours) != 226 or any(c > 255 for rgb in colours for c in rgb):
-        raise SystemExit(f"{path}: PaintColours has {len(colours)} entries, expected 226")
+        raise SystemExit(f"src/page/colours.cpp: PaintColours has {len(colours)} entries, expected 226")
     return colours
 
 
@@ -370,7 +364,7 @@ def main(argv):
     if len(args) != 2:
         raise SystemExit(__doc__)
     source_root, gen = args
-    colours = read_paint_colours(source_root)
+    colours = read_paint_colours()
     outdir = os.path.join(gen, "bitmaps", "swatch")
     os.makedirs(outdir, exist_ok=True)
 

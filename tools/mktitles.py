@@ -8,13 +8,16 @@ Reads resources/titles/names.txt (the names in strip order) and resources/titles
 8 bits per pixel, each name in black capitals centred on a light brown ground. A pixel font
 drawn for this size stays crisp at 1:1, where a scaled outline font would blur. The stamp
 <gen-dir>/mktitles.stamp is written last. --preview also writes the bitmap magnified.
+
+It also writes <gen-dir>/include/titles.h, a TITLE_<NAME> for the strip of each name
+("BUY ME" is TITLE_BUY_ME), by which the program's page list picks its titles.
 """
 import os
 import sys
 
 from PIL import Image
 
-from lib.assetgen import take_option, write_stamp
+from lib.assetgen import take_option, write_file, write_stamp
 
 STRIP_W, STRIP_H = 140, 10
 STRIPS = 51
@@ -85,6 +88,7 @@ def draw_strip(image, top, text, font):
 
 
 def build(source_root):
+    """The titles bitmap and the names of its strips."""
     titles_dir = os.path.join(source_root, "resources", "titles")
     names = read_names(os.path.join(titles_dir, "names.txt"))
     font = read_font(os.path.join(titles_dir, "font5x7.txt"))
@@ -93,7 +97,14 @@ def build(source_root):
     image.putpalette(list(GROUND) + list(INK) + list(GROUND) * 254)
     for i, name in enumerate(names):
         draw_strip(image, i * STRIP_H, name, font)
-    return image
+    return image, names
+
+
+def strip_header(names):
+    lines = ["// Written by tools/mktitles.py from resources/titles/names.txt: the strip of each",
+             "// name in the \"Titles\" bitmap.", "#pragma once"]
+    lines += [f"#define TITLE_{n.replace(' ', '_')} {i}" for i, n in enumerate(names)]
+    return ("\n".join(lines) + "\n").encode()
 
 
 def main(argv):
@@ -101,13 +112,15 @@ def main(argv):
     preview = take_option(args, "--preview")
     source_root, gen_dir = args
     try:
-        image = build(source_root)
+        image, names = build(source_root)
     except (TitleError, OSError) as e:
         print(f"mktitles: {e}", file=sys.stderr)
         return 1
     out_dir = os.path.join(gen_dir, "bitmaps")
     os.makedirs(out_dir, exist_ok=True)
     image.save(os.path.join(out_dir, "Titles.bmp"))
+    os.makedirs(os.path.join(gen_dir, "include"), exist_ok=True)
+    write_file(os.path.join(gen_dir, "include", "titles.h"), strip_header(names))
     if preview:
         image.convert("RGB").resize((STRIP_W * 4, STRIP_H * STRIPS * 4), Image.NEAREST).save(preview)
     write_stamp(gen_dir, "mktitles")

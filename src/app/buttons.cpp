@@ -65,6 +65,12 @@ void WaitTicks(DWORD ms) {
   }
 }
 
+int CommandEntry(int id) {
+  int entry = 0;
+  while (entry < COMMAND_BUTTON_COUNT - 1 && CommandButtons[entry].id != id) entry++;
+  return entry;
+}
+
 void PressButton(int entry, int id) {
   HWND hwndButton = CommandButtons[entry].hwnd;
   SendMessageA(hwndButton, BM_SETSTATE, TRUE, 0);

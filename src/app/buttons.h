@@ -17,6 +17,8 @@ extern HBITMAP hbmBtnDown[MAIN_BUTTON_COUNT];
 int CreateIntroButton(HWND hwnd);  // returns 0
 int DestroyIntroButton();          // returns 0
 void CreateMainButtons(HWND hwnd);
+// The entry of CommandButtons that holds the button of command `id`.
+int CommandEntry(int id);
 // Shows button `entry` pressed, then released, then posts the command `id`.
 void PressButton(int entry, int id);
 // Busy-waits until the tick count has advanced by ms; handles no messages.

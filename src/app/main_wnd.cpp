@@ -77,25 +77,28 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
 }
 
+// A key's command, shown on its button as if the button were clicked.
+static void PressCommand(int id) { PressButton(CommandEntry(id), id); }
+
 // Shortcut characters of the main screen.
 static void OnChar(HWND hwnd, WPARAM ch) {
   if (ScreenState == SCREEN_MAIN) {
     switch (ch) {
       case 'C':
       case 'c':
-        PressButton(3, ID_CLEAR);
+        PressCommand(ID_CLEAR);
         break;
       case 'I':
       case 'i':
-        PressButton(4, ID_INFO);
+        PressCommand(ID_INFO);
         break;
       case 'P':
       case 'p':
-        PressButton(2, ID_PRINT);
+        PressCommand(ID_PRINT);
         break;
       case 'Q':
       case 'q':
-        PressButton(1, ID_QUIT);
+        PressCommand(ID_QUIT);
         break;
     }
   }
@@ -107,15 +110,15 @@ static void OnKeyDown(WPARAM vk) {
   switch (vk) {
     case VK_RETURN:
     case VK_SPACE:
-      if (!bMain) PressButton(0, ID_INTROOK);
+      if (!bMain) PressCommand(ID_INTROOK);
       break;
     case VK_PRIOR:
     case VK_UP:
-      if (bMain) PressButton(5, ID_PAGEUP);
+      if (bMain) PressCommand(ID_PAGEUP);
       break;
     case VK_NEXT:
     case VK_DOWN:
-      if (bMain) PressButton(6, ID_PAGEDOWN);
+      if (bMain) PressCommand(ID_PAGEDOWN);
       break;
   }
 }

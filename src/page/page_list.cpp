@@ -4,11 +4,14 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "page/page_file.h"
+#include "titles.h"
 
 int nPage = 0;
-const char *const PageFiles[6] = {"BAT.TB3",   "BUSHBABY.TB3", "KIWI.TB3",
-                                  "SNAIL.TB3", "WALRUS.TB3",   "BUY_ME3.TB3"};
-const int PageTitles[6] = {3, 7, 29, 44, 48, 0};
+// The page art (tools/mkpages.py) is drawn for these files, in this order.
+const char *const PageFiles[PAGE_COUNT] = {"BAT.TB3",   "BUSHBABY.TB3", "KIWI.TB3",
+                                           "SNAIL.TB3", "WALRUS.TB3",   "BUY_ME3.TB3"};
+const int PageTitles[PAGE_COUNT] = {TITLE_BAT,   TITLE_BUSHBABY, TITLE_KIWI,
+                                    TITLE_SNAIL, TITLE_WALRUS,   TITLE_BUY_ME};
 
 // The page whose file the page in memory came from; -1 before the first load. A step to a
 // page that fails to load moves nPage on while the old page stays in memory.
@@ -24,13 +27,13 @@ static void NoUsablePage() {
 void RemoveStaleSaves() {
   FILETIME ftStart;
   GetSystemTimeAsFileTime(&ftStart);
-  for (int i = 0; i < 6; i++) RemoveStaleSave(PageFiles[i], ftStart);
+  for (int i = 0; i < PAGE_COUNT; i++) RemoveStaleSave(PageFiles[i], ftStart);
 }
 
 void LoadFirstPage() {
   int ok = LoadPage(PageFiles[nPage]);
   while (!ok) {
-    if (nPage == 5) {
+    if (nPage == PAGE_COUNT - 1) {
       NoUsablePage();
       return;
     }
@@ -52,11 +55,11 @@ static int StepPage(HWND hwnd, int step) {
   if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
   int tries = 0;
   do {
-    if (tries++ == 6) {
+    if (tries++ == PAGE_COUNT) {
       NoUsablePage();
       return 0;
     }
-    nPage = (nPage + step + 6) % 6;
+    nPage = (nPage + step + PAGE_COUNT) % PAGE_COUNT;
   } while (!LoadPage(PageFiles[nPage]));
   nPageInMemory = nPage;
 

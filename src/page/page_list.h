@@ -2,9 +2,11 @@
 #pragma once
 #include "winapi.h"
 
-extern int nPage;  // current page, 0..5
-extern const char *const PageFiles[6];
-extern const int PageTitles[6];  // strip of the titles bitmap for each page
+#define PAGE_COUNT 6
+
+extern int nPage;  // current page, 0..PAGE_COUNT - 1
+extern const char *const PageFiles[PAGE_COUNT];
+extern const int PageTitles[PAGE_COUNT];  // strip of the titles bitmap for each page
 
 #define TITLE_LEFT 330
 #define TITLE_TOP 561

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,18 +13,26 @@
 #include <vector>
 
 #include "common/bmp_file.h"
+#include "page/page_list.h"
 #include "page_test_util.h"
 
 namespace {
 
 using GeneratedPages = PageDirTest;
 
+// Each page file and the art it is drawn from: NAME.TB3 from resources/pages/name.svg.
 struct Art {
-  const char *file, *svg;
+  std::string file, svg;
 };
-const Art kArt[6] = {{"BAT.TB3", "bat.svg"},       {"BUSHBABY.TB3", "bushbaby.svg"},
-                     {"KIWI.TB3", "kiwi.svg"},     {"SNAIL.TB3", "snail.svg"},
-                     {"WALRUS.TB3", "walrus.svg"}, {"BUY_ME3.TB3", "buy_me3.svg"}};
+std::vector<Art> PageArt() {
+  std::vector<Art> art;
+  for (const char *file : PageFiles) {
+    std::string svg(file, strchr(file, '.'));
+    for (char &c : svg) c = char(tolower(c));
+    art.push_back({file, svg + ".svg"});
+  }
+  return art;
+}
 
 std::string ReadAll(const std::string &path) {
   std::ifstream f(path);
@@ -78,13 +88,13 @@ std::vector<int> LargestSquares(const std::vector<int> &label, int count) {
 }
 
 TEST_F(GeneratedPages, EveryPageConvertsAndHasTheRegionsItsArtDeclares) {
-  for (const Art &a : kArt) {
+  for (const Art &a : PageArt()) {
     SCOPED_TRACE(a.file);
     const std::string path = std::string(TB_GEN_DIR) + "/pages/" + a.file;
     const Bytes file = ReadBytes(path);
     ASSERT_EQ(38702u, file.size()) << "a 660 x 460 line-art page";
     WriteBytes(a.file, file);
-    ASSERT_EQ(1, LoadPage(a.file));
+    ASSERT_EQ(1, LoadPage(a.file.c_str()));
     ASSERT_EQ(660, PageWidth());
     ASSERT_EQ(460, PageHeight());
     EXPECT_EQ(0, WORD(bPageClear));
