@@ -105,13 +105,6 @@ static void DeleteBitmaps(T *bitmaps, int count) {
   }
 }
 
-static void FreePageBuffer(BYTE *&buffer) {
-  if (buffer) {
-    MemFree(buffer);
-    buffer = NULL;
-  }
-}
-
 int Shutdown(HWND hwnd) {
   if (hcurEdit) {
     DestroyCursor(hcurEdit);
@@ -128,9 +121,7 @@ int Shutdown(HWND hwnd) {
   DeleteBitmaps(hbmShade, FAMILY_COUNT * SHADE_COUNT);
   DeleteBitmaps(hbmFamily, FAMILY_COUNT);
 
-  FreePageBuffer(lpDib);
-  FreePageBuffer(lpDibClear);
-  FreePageBuffer(lpDibPrint);
+  FreePageBuffers();
 
   RestoreScreenMode();
   PostQuitMessage(0);

@@ -46,7 +46,7 @@ int OutOfMemoryBox(DWORD) {
                      MB_RETRYCANCEL) == IDRETRY;
 }
 
-static void FreePageBuffers() {
+void FreePageBuffers() {
   MemFree(lpDib);
   lpDib = NULL;
   MemFree(lpDibClear);

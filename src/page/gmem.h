@@ -14,6 +14,8 @@ OUTOFMEMORYHANDLER SetOutOfMemoryHandler(OUTOFMEMORYHANDLER handler);
 int OutOfMemoryBox(DWORD byteCount);
 // Allocates lpDib, lpDibClear and lpDibPrint; on failure frees them all and returns 0.
 int AllocPageBuffers();
+// Frees the three page blocks (those allocated) and sets them to NULL.
+void FreePageBuffers();
 
 #define PAGE_BUFFER_BYTES 303600UL   // 660 x 460
 #define PRINT_BUFFER_BYTES 312624UL  // 468 x 668
