@@ -5,9 +5,30 @@
 
 namespace pagemaker {
 
+namespace {
+// Level counts of the drawing seen through a 3 x 3 mean. The grain of paper and scanner is a
+// third as wide there, so the split falls between paper and line, not inside the paper's own
+// spread when the line is a small part of the picture.
+std::vector<double> SmoothedHistogram(const GreyImage &image) {
+  std::vector<double> histogram(256, 0);
+  const int w = image.width, h = image.height;
+  std::vector<int> rows(w);  // the column sums of three rows around y
+  for (int y = 0; y < h; y++) {
+    const uint8_t *up = image.pixels.data() + static_cast<size_t>(y > 0 ? y - 1 : y) * w;
+    const uint8_t *mid = image.pixels.data() + static_cast<size_t>(y) * w;
+    const uint8_t *down = image.pixels.data() + static_cast<size_t>(y < h - 1 ? y + 1 : y) * w;
+    for (int x = 0; x < w; x++) rows[x] = up[x] + mid[x] + down[x];
+    for (int x = 0; x < w; x++) {
+      const int sum = rows[x > 0 ? x - 1 : x] + rows[x] + rows[x < w - 1 ? x + 1 : x];
+      histogram[(sum + 4) / 9] += 1;
+    }
+  }
+  return histogram;
+}
+}  // namespace
+
 int OtsuThreshold(const GreyImage &image) {
-  double histogram[256] = {};
-  for (uint8_t p : image.pixels) histogram[p] += 1;
+  const std::vector<double> histogram = SmoothedHistogram(image);
   const double total = static_cast<double>(image.pixels.size());
   double sumAll = 0;
   for (int i = 0; i < 256; i++) sumAll += i * histogram[i];

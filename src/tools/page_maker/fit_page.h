@@ -6,7 +6,8 @@
 namespace pagemaker {
 
 // The grey level that best splits the drawing into two classes (Otsu's method: the largest
-// variance between them). Pixels darker than it are line.
+// variance between them), measured on the drawing with its grain smoothed. Pixels darker
+// than it are line.
 int OtsuThreshold(const GreyImage &image);
 
 // The drawing scaled into the page and centred. A page pixel is line when enough of the
