@@ -14,19 +14,21 @@ namespace pagemaker {
 namespace {
 constexpr const char *kName = "tintabel3-page";
 
-int Fail(std::ostream &err, const std::string &what, int code = 1) {
+int Fail(std::ostream &err, const std::string &what) {
   err << kName << ": " << what << "\n";
-  return code;
+  return 1;
+}
+
+int Mistake(std::ostream &err, const std::string &what) {
+  err << kName << ": " << what << "\n" << kUsage;
+  return 2;
 }
 }  // namespace
 
 int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
   std::string why;
   const std::optional<Options> options = ParseOptions(args, why);
-  if (!options) {
-    err << kName << ": " << why << "\n" << kUsage;
-    return 2;
-  }
+  if (!options) return Mistake(err, why);
   if (options->help) {
     out << kUsage;
     return 0;
@@ -37,10 +39,10 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   if (!options->page.empty()) {
     pageFile = PageFileName(options->page);
     if (!pageFile)
-      return Fail(err, "there is no page \"" + options->page + "\"; the pages are " + PageNames(),
-                  2);
+      return Mistake(err,
+                     "there is no page \"" + options->page + "\"; the pages are " + PageNames());
     if (folder.empty()) folder = DefaultPagesFolder();
-    if (folder.empty()) return Fail(err, "no pages folder is known here: name one with --into", 2);
+    if (folder.empty()) return Mistake(err, "no pages folder is known here: name one with --into");
   }
 
   int threshold = options->threshold;
