@@ -66,6 +66,23 @@ struct Spans {
     }
   }
 };
+
+// A line that runs into the drawing's edge goes on across the margin to the page's edge, so
+// the regions it parts stay apart instead of meeting in the margin.
+void CarryEdgeLinesToThePageEdge(LineMask &page, int left, int top, int w, int h) {
+  uint8_t *px = page.line.data();
+  for (int y = top; y < top + h; y++) {
+    uint8_t *row = px + static_cast<size_t>(y) * kPageWidth;
+    if (row[left]) std::fill(row, row + left, 1);
+    if (row[left + w - 1]) std::fill(row + left + w, row + kPageWidth, 1);
+  }
+  for (int x = 0; x < kPageWidth; x++) {
+    if (px[static_cast<size_t>(top) * kPageWidth + x])
+      for (int y = 0; y < top; y++) px[static_cast<size_t>(y) * kPageWidth + x] = 1;
+    if (px[static_cast<size_t>(top + h - 1) * kPageWidth + x])
+      for (int y = top + h; y < kPageHeight; y++) px[static_cast<size_t>(y) * kPageWidth + x] = 1;
+  }
+}
 }  // namespace
 
 LineMask FitToPage(const GreyImage &image, int threshold) {
@@ -96,6 +113,7 @@ LineMask FitToPage(const GreyImage &image, int threshold) {
       dst[x] = count > 0 && count >= share * area;
     }
   }
+  CarryEdgeLinesToThePageEdge(page, left, top, w, h);
   return page;
 }
 

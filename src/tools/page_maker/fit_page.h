@@ -11,7 +11,8 @@ namespace pagemaker {
 int OtsuThreshold(const GreyImage &image);
 
 // The drawing scaled into the page and centred. A page pixel is line when enough of the
-// drawing's pixels under it are: a line one drawing pixel wide survives any reduction.
+// drawing's pixels under it are: a line one drawing pixel wide survives any reduction. Lines
+// that reach the drawing's edge are carried on to the page's.
 LineMask FitToPage(const GreyImage &image, int threshold);
 
 }  // namespace pagemaker

@@ -75,6 +75,14 @@ const DrawingCase kDrawings[] = {
      5,
      5,
      {{5, 5}, {200, 40}, {120, 150}, {250, 150}, {310, 150}}},
+    // Without the line carried across the margins, sky and ground would meet beside the sheet.
+    {"LineToTheSheetsEdgeGoesOnToThePagesEdge",
+     GroundToTheEdges,
+     500,
+     460,
+     3,
+     3,
+     {{20, 20}, {20, 400}, {250, 130}}},
 #ifdef TB_PAGE_MAKER_PDF
     {"PdfFirstPageOnly", TwoPagePdf, 300, 200, 3, 3, {{5, 5}, {80, 100}, {220, 100}}},
 #endif

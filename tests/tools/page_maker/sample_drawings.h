@@ -118,3 +118,13 @@ inline std::string PhotoLike() {
   c.WriteJpeg("photo.jpg");
   return "photo.jpg";
 }
+
+// A narrow sheet (the page puts margins beside it) with the ground's line drawn from edge to
+// edge and a sun in the sky: sky, ground and sun are three regions.
+inline std::string GroundToTheEdges() {
+  Canvas c(500, 460);
+  c.Line(0, 300, 500, 300, 3, 0);
+  c.Ring(250, 130, 60, 3, 0);
+  c.WritePng("ground.png");
+  return "ground.png";
+}
