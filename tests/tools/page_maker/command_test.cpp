@@ -97,8 +97,11 @@ TEST_F(PageMakerCommand, WithoutAsItWritesThePreviewAndReportsTheRegionsOnly) {
   stbi_image_free(rgb);
   EXPECT_EQ(4u, colours.size()) << "black line and a colour for each of the three regions";
   EXPECT_TRUE(colours.count({0, 0, 0})) << "the line is black";
-  for (auto [r, g, b] : colours)
-    if (r || g || b) EXPECT_GE(std::min({r, g, b}), 128) << "a pastel: light in every channel";
+  for (auto [r, g, b] : colours) {
+    if (r || g || b) {
+      EXPECT_GE(std::min({r, g, b}), 128) << "a pastel: light in every channel";
+    }
+  }
 }
 
 struct Refused {
