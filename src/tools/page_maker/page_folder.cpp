@@ -71,6 +71,7 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
   }
   const fs::path page = folder / fileName;
   const fs::path temp = folder / (fileName + ".new");
+  fs::remove(temp, ec);  // left by a run cut short; a link there is removed, not followed
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()),

@@ -61,6 +61,18 @@ TEST_F(PageMakerCommand, ANewPageInAnEmptyFolderNeedsNoBackup) {
             std::set<fs::path>(fs::directory_iterator("fresh/pages"), {}));
 }
 
+TEST_F(PageMakerCommand, ALinkLeftWhereTheTemporaryFileGoesIsNotFollowed) {
+  WriteText("elsewhere.txt", "not a page");
+  fs::create_directory("pages");
+  fs::create_symlink("../elsewhere.txt", "pages/WALRUS.TB3.new");
+  const PageMakerRun run =
+      RunPageMakerProgram({CircleWithGap(2), "--as", "walrus", "--into", "pages"});
+  ASSERT_EQ(0, run.code) << run.err;
+  EXPECT_EQ("not a page", Text("elsewhere.txt"));
+  EXPECT_EQ(kLineArtPageBytes, ReadBytes("pages/WALRUS.TB3").size());
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("pages/WALRUS.TB3")));
+}
+
 // The launcher's folder: $XDG_DATA_HOME/tintabel3 when that is an absolute path, else
 // ~/.local/share/tintabel3.
 TEST_F(PageMakerCommand, WithoutIntoThePageGoesWhereTheLauncherStartsTheProgram) {
