@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/page_maker/decoders.h"
+#include "tools/page_maker/orientation.h"
 
 namespace pagemaker {
 
@@ -54,8 +55,12 @@ std::optional<GreyImage> ReadDrawing(const std::filesystem::path &file, std::str
     return std::nullopt;
   }
   switch (KindOf(bytes)) {
-    case Kind::Raster:
-      return DecodeRaster(bytes, why);
+    case Kind::Raster: {
+      std::optional<GreyImage> image = DecodeRaster(bytes, why);
+      if (image && StartsWith(bytes, "\xff\xd8\xff"))
+        image = Upright(std::move(*image), ExifOrientation(bytes));
+      return image;
+    }
     case Kind::Svg:
 #ifdef TB_PAGE_MAKER_SVG
       return DecodeSvg(bytes, why);

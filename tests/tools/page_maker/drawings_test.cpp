@@ -83,6 +83,30 @@ const DrawingCase kDrawings[] = {
      3,
      3,
      {{20, 20}, {20, 400}, {250, 130}}},
+#ifdef TB_PAGE_MAKER_EXIF
+    // A photo taken with the camera turned comes out upright: the ground below the sky.
+    {"PhotoTurnedHalfWay",
+     [] { return TurnedPhoto(3); },
+     500,
+     460,
+     3,
+     3,
+     {{20, 20}, {20, 400}, {250, 130}}},
+    {"PhotoTurnedAQuarterClockwise",
+     [] { return TurnedPhoto(6); },
+     500,
+     460,
+     3,
+     3,
+     {{20, 20}, {20, 400}, {250, 130}}},
+    {"PhotoTurnedAQuarterCounterClockwise",
+     [] { return TurnedPhoto(8); },
+     500,
+     460,
+     3,
+     3,
+     {{20, 20}, {20, 400}, {250, 130}}},
+#endif
 #ifdef TB_PAGE_MAKER_PDF
     {"PdfFirstPageOnly", TwoPagePdf, 300, 200, 3, 3, {{5, 5}, {80, 100}, {220, 100}}},
 #endif

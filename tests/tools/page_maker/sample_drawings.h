@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <stb_image.h>
+
+#include "common/byte_files.h"
 #include "drawing_canvas.h"
 
 // A circle with a horizontal diameter, on a page-sized sheet: three regions (above, below,
@@ -127,4 +130,36 @@ inline std::string GroundToTheEdges() {
   c.Ring(250, 130, 60, 3, 0);
   c.WritePng("ground.png");
   return "ground.png";
+}
+
+// The ground drawing as a camera held turned stores it: the pixels turned (a half turn for
+// EXIF orientation 3, a quarter counter-clockwise for 6, clockwise for 8) and the turn that
+// shows it upright written in the JPEG's EXIF data.
+inline std::string TurnedPhoto(int orientation) {
+  GroundToTheEdges();
+  int w = 0, h = 0, n = 0;
+  stbi_uc *u = stbi_load("ground.png", &w, &h, &n, 1);
+  const bool quarter = orientation != 3;
+  Canvas c(quarter ? h : w, quarter ? w : h);
+  for (int y = 0; y < c.H(); y++)
+    for (int x = 0; x < c.W(); x++) {
+      const int ux = orientation == 3 ? w - 1 - x : orientation == 6 ? w - 1 - y : y;
+      const int uy = orientation == 3 ? h - 1 - y : orientation == 6 ? x : h - 1 - x;
+      c.Set(x, y, u[uy * w + ux]);
+    }
+  stbi_image_free(u);
+  c.WriteJpeg("turned.jpg");
+  Bytes jpeg = ReadBytes("turned.jpg");
+  // APP1: "Exif", a little-endian TIFF header and one entry, orientation (0x0112, a SHORT).
+  Bytes app1 = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0};
+  const uint8_t tiff[] = {'I',  'I',  42, 0, 8, 0, 0, 0,  // header
+                          1,    0,                        // one entry
+                          0x12, 0x01, 3,  0, 1, 0, 0, 0, uint8_t(orientation),
+                          0,    0,    0,       // orientation
+                          0,    0,    0,  0};  // no next
+  app1.insert(app1.end(), std::begin(tiff), std::end(tiff));
+  jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+  const std::string name = "turned-" + std::to_string(orientation) + ".jpg";
+  WriteBytes(name, jpeg);
+  return name;
 }
