@@ -184,12 +184,15 @@ TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
       {{"x.png", "y.png"}, "one drawing at a time"},
       {{}, "which drawing?"},
       {{"x.png", "--colour", "red"}, "unknown option --colour"},
+      {{"x.png", "--preview", "./x.png"}, "the preview ./x.png would overwrite the drawing"},
   };
+  WriteText("x.png", "the parent's drawing");
   for (const auto &c : cases) {
     const PageMakerRun run = RunPageMakerProgram(c.args);
     EXPECT_EQ(2, run.code) << c.says;
     EXPECT_NE(std::string::npos, run.err.find(c.says)) << run.err;
     EXPECT_NE(std::string::npos, run.err.find("usage: tintabel3-page DRAWING")) << run.err;
+    EXPECT_EQ("the parent's drawing", Text("x.png"));
   }
 }
 
