@@ -8,7 +8,7 @@ setup:
 
 build: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
-	cmake --build build -j $(JOBS) --target tintabel3 tb_assets
+	cmake --build build -j $(JOBS) --target tintabel3 tb_assets tintabel3-page
 
 test: setup
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null

@@ -63,3 +63,4 @@ if(TB_MINGW_OBJDUMP)
             $<TARGET_FILE:tintabel3> ${CMAKE_SOURCE_DIR}/resources/windows/xp_exports.txt
     VERBATIM)
 endif()
+add_subdirectory(src/tools/page_maker)  # tintabel3-page.exe, the parent's page maker

@@ -1,6 +1,7 @@
 ; The Windows installer: the program into Program Files, the pages and the tune into a folder
 ; of the user's own, where the program saves; shortcuts that start it there.
 ;   makensis -DEXE=<tintabel3.exe> -DGEN=<gen dir> -DOUT=<setup.exe> installer.nsi
+;   (and -DPAGEMAKER=<tintabel3-page.exe>, the parent's page maker, a console program)
 Unicode true
 SetCompressor /SOLID lzma
 
@@ -47,6 +48,7 @@ Section "Install"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${EXE}"
+  File "${PAGEMAKER}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; A page that is there already holds the child's colouring: never replace it.
@@ -76,6 +78,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$DESKTOP\${NAME}.lnk"
   Delete "$INSTDIR\tintabel3.exe"
+  Delete "$INSTDIR\tintabel3-page.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 
@@ -87,6 +90,7 @@ Section "Uninstall"
     "Also delete the coloured pages in $0?$\n$\nChoose No to keep them for the next time ${NAME} is installed." \
     /SD IDNO IDNO done
   Delete "$0\*.TB3"
+  Delete "$0\*.TB3.bak*"
   Delete "$0\tintabel3.mid"
   Delete "$0\printer.dta"
   Delete "$0\log.txt"

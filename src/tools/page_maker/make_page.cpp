@@ -1,0 +1,16 @@
+#include "tools/page_maker/make_page.h"
+
+#include "tools/page_maker/fit_page.h"
+#include "tools/page_maker/read_drawing.h"
+
+namespace pagemaker {
+
+std::optional<ColouringPage> PageFromDrawing(const std::filesystem::path &drawing, int &threshold,
+                                             std::string &why) {
+  std::optional<GreyImage> image = ReadDrawing(drawing, why);
+  if (!image) return std::nullopt;
+  if (threshold <= 0) threshold = OtsuThreshold(*image);
+  return MakeColouringPage(FitToPage(*image, threshold));
+}
+
+}  // namespace pagemaker
