@@ -122,6 +122,23 @@ TEST_F(LifecycleTest, WithNoUsablePageTheProgramSaysSoAndEnds) {
   EXPECT_EQ(nullptr, lpDib);
 }
 
+// The same, each box answered by a key in its own loop, as a child would: the main screen
+// is painted under the boxes, and the input discard at the end of that paint meets the
+// quit request (which PeekMessage hands out whatever the filter); the program still ends.
+TEST_F(LifecycleTest, WithNoUsablePageTheBoxesAnsweredByHandEndTheProgram) {
+  for (const auto &e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  tbh::PressKey(VK_RETURN);
+  int answered = 0;
+  while (answered < 10 && tbh::WaitIdle() && tbh::MessageBoxOpen()) {
+    tbh::PressKey(VK_RETURN);
+    answered++;
+  }
+  EXPECT_EQ(7, answered);
+  ASSERT_FALSE(tbh::WaitIdle()) << "the program still runs after its last box";
+  EXPECT_EQ(0, tbh::JoinProgram());
+}
+
 TEST_F(LifecycleTest, AMissingFirstPageIsSkippedAndTheNextOneShown) {
   std::filesystem::remove(dir_ / "BAT.TB3");
   tbh::AnswerMessageBoxes({IDOK});
