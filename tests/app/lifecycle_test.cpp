@@ -120,6 +120,11 @@ TEST_F(LifecycleTest, WithNoUsablePageTheProgramSaysSoAndEnds) {
             boxes[6].text);
   EXPECT_FALSE(tbh::DisplayModeSet());
   EXPECT_EQ(nullptr, lpDib);
+  // The main buttons' creation was still queued: after the end it creates nothing.
+  EXPECT_FALSE(IsWindow(hwndMain));
+  EXPECT_EQ(nullptr, CommandButtons[1].hwnd);
+  EXPECT_EQ(nullptr, hbmBtnUp[0]);
+  EXPECT_EQ(nullptr, hbmBtnDown[5]);
 }
 
 // The same, each box answered by a key in its own loop, as a child would: the main screen
@@ -137,6 +142,8 @@ TEST_F(LifecycleTest, WithNoUsablePageTheBoxesAnsweredByHandEndTheProgram) {
   EXPECT_EQ(7, answered);
   ASSERT_FALSE(tbh::WaitIdle()) << "the program still runs after its last box";
   EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_FALSE(IsWindow(hwndMain));
+  EXPECT_EQ(nullptr, hbmBtnUp[0]);
 }
 
 TEST_F(LifecycleTest, AMissingFirstPageIsSkippedAndTheNextOneShown) {
