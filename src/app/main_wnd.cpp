@@ -31,6 +31,15 @@ static void SavePageOnClose() {
   bQuitSaved = 1;
 }
 
+// The session ends (shutdown, restart, log-off): the process may be ended as soon as this
+// returns, whatever is up (a dialog, a box, a fill), so the page is saved now and the
+// ending screen is not waited for.
+static void OnEndSession() {
+  SavePageOnClose();
+  MidiManager.StopMusic();
+  RestoreScreenMode();
+}
+
 static LRESULT OnClose(HWND hwnd) {
   if (bEnding) return 0;
   bEnding = 1;
@@ -157,6 +166,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return OnPaint(hwnd);
     case WM_CLOSE:
       return OnClose(hwnd);
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) OnEndSession();
+      return 0;
     case WM_ACTIVATEAPP:
       WriteLogLine("WM_ACTIVATEAPP HWnd %i", static_cast<int>(reinterpret_cast<INT_PTR>(hwnd)));
       MidiManager.ActivateApp(static_cast<int>(wParam), hwnd);

@@ -1,16 +1,9 @@
 // Start-up and the end: quitting saves the page and restores the display, the timer failure
 // box, a machine that refuses the display mode, and a second copy of the program.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "app_fixture.h"
-
-extern char **environ;
+#include "run_process.h"
 
 namespace {
 
@@ -19,34 +12,6 @@ using LifecycleTest = AppTest;
 // Marks the second copy that the lock test starts: this test program run again.
 constexpr char kSecondCopyVar[] = "TB_APP_SECOND_COPY";
 constexpr int kSecondCopyRan = 42;
-
-// Starts `argv` with the environment plus `extraEnv`; returns its exit code, or -1 when it
-// had not ended after 30 s (a hang guard only: a working copy ends at once).
-int RunProcess(std::vector<std::string> argv, const std::string &extraEnv = "") {
-  std::vector<char *> args;
-  for (std::string &a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  std::vector<std::string> envStrings;
-  for (char **e = environ; *e; e++) envStrings.push_back(*e);
-  envStrings.push_back("TB_HEADLESS=1");
-  if (!extraEnv.empty()) envStrings.push_back(extraEnv);
-  std::vector<char *> env;
-  for (std::string &e : envStrings) env.push_back(e.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -2;
-  int status = 0;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > limit) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
 
 TEST_F(LifecycleTest, QuitButtonSavesThePageRestoresTheDisplayAndEndsWithZero) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
@@ -211,7 +176,7 @@ TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
 
   const std::string filter = "--gtest_filter=SecondCopyRole.*";
   EXPECT_EQ(kSecondCopyRan,
-            RunProcess({"/proc/self/exe", filter}, std::string(kSecondCopyVar) + "=1"));
+            apptest::RunProcess({"/proc/self/exe", filter}, {std::string(kSecondCopyVar) + "=1"}));
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_FALSE(IsIconic(hwndMain));
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
@@ -224,7 +189,7 @@ TEST_F(LifecycleTest, TheProgramStartedAgainWhileOneRunsEndsAtOnceWithZero) {
   const std::vector<uint32_t> before = tbh::Frame();
   const std::string program = std::string(TB_GEN_DIR) + "/../tintabel3";
   ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " has not been built";
-  EXPECT_EQ(0, RunProcess({program}));
+  EXPECT_EQ(0, apptest::RunProcess({program}, {}));
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_TRUE(tbh::ProgramRunning());
   EXPECT_TRUE(before == tbh::Frame());
