@@ -168,7 +168,7 @@ TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
     ShowWindow(hwndMain, SW_MINIMIZE);
     EnableWindow(hwndMain, FALSE);
   });
-  tbh::TypeChar('i');  // its press animation reads the clock
+  tbh::PressKey(VK_NEXT);  // its press animation reads the clock; no dialog comes up
   ASSERT_TRUE(tbh::WaitIdle());
   tbh::OnClockRead(nullptr);
   ASSERT_TRUE(IsIconic(hwndMain));
@@ -182,6 +182,33 @@ TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
   EXPECT_EQ(hwndMain, GetForegroundWindow());
   EXPECT_EQ(SCREEN_MAIN, ScreenState);
+}
+
+// A box of the first copy keeps its main window shut: the wake raises the box and leaves
+// the main window disabled, so that a click behind the box still steps no page.
+TEST_F(LifecycleTest, UnderABoxTheWakeRaisesTheBoxAndLeavesTheMainWindowShut) {
+  std::filesystem::remove(dir_ / "BAT.TB3");
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  const HWND box = GetForegroundWindow();
+  ASSERT_NE(hwndMain, box);
+  tbh::SetAppActive(false);
+  ASSERT_TRUE(tbh::WaitIdle());
+
+  const std::string filter = "--gtest_filter=SecondCopyRole.*";
+  EXPECT_EQ(kSecondCopyRan,
+            apptest::RunProcess({"/proc/self/exe", filter}, {std::string(kSecondCopyVar) + "=1"}));
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(box, GetForegroundWindow()) << "the box is raised";
+  EXPECT_FALSE(IsWindowEnabled(hwndMain));
+  tbh::Click(480 + 26, 543 + 22);  // the Down button, behind the box
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::AnswerMessageBoxes({IDOK});
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(1, nPage) << "no page stepped under the box";
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
 }
 
 TEST_F(LifecycleTest, TheProgramStartedAgainWhileOneRunsEndsAtOnceWithZero) {

@@ -66,7 +66,8 @@ enum RemoteWindowCommand {
   kRemoteIsIconic = 1,
   kRemoteShowWindow,
   kRemoteSetForeground,
-  kRemoteEnable
+  kRemoteEnable,
+  kRemoteLastActivePopup
 };
 // kernel: asks the owning process (same user only) to run the command; returns its result,
 // or 0 when that process cannot be reached.

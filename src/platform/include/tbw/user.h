@@ -361,6 +361,9 @@ BOOL WINAPI IsWindowVisible(HWND hWnd);
 BOOL WINAPI IsWindowEnabled(HWND hWnd);
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL WINAPI SetForegroundWindow(HWND hWnd);
+// The window owned by hWnd (directly or through other owned windows) that was active last;
+// hWnd itself when it was, or when no such window is left.
+HWND WINAPI GetLastActivePopup(HWND hWnd);
 HWND WINAPI GetForegroundWindow(void);
 HWND WINAPI GetActiveWindow(void);
 HWND WINAPI SetFocus(HWND hWnd);
