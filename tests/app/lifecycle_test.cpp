@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app_fixture.h"
+#include "platform/kernel/private_dir.h"
 #include "run_process.h"
 
 namespace {
@@ -209,6 +210,22 @@ TEST_F(LifecycleTest, UnderABoxTheWakeRaisesTheBoxAndLeavesTheMainWindowShut) {
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_EQ(1, nPage) << "no page stepped under the box";
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
+}
+
+// No mutex can be had (here: the session's folder cannot be made, a file holds its name):
+// another copy may be running unseen, so the program does not start. It says why on stderr
+// and ends with 1, as without a display.
+TEST_F(LifecycleTest, WithoutTheMutexTheProgramEndsWithOne) {
+  const tbw::PrivateFolder *folder = tbw::PrivateDirectory();
+  ASSERT_NE(nullptr, folder);
+  const std::string session = "blocked" + std::to_string(getpid());
+  const std::filesystem::path blocker =
+      std::filesystem::path(folder->path).parent_path() / ("session-" + session);
+  std::ofstream(blocker.string()) << "not a folder";
+  const std::string program = std::string(TB_GEN_DIR) + "/../tintabel3";
+  ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " has not been built";
+  EXPECT_EQ(1, apptest::RunProcess({program}, {"TB_SESSION=" + session}));
+  std::filesystem::remove(blocker);
 }
 
 TEST_F(LifecycleTest, TheProgramStartedAgainWhileOneRunsEndsAtOnceWithZero) {

@@ -14,16 +14,22 @@ extern char **environ;
 
 namespace apptest {
 
-// Starts `argv` headless with the environment plus `extraEnv`; returns its exit code, or -1
-// when it had not ended after 30 s (a hang guard only: a working copy ends at once).
+// Starts `argv` headless with the environment plus `extraEnv` (NAME=value, in place of the
+// variable's own value); returns its exit code, or -1 when it had not ended after 30 s (a
+// hang guard only: a working copy ends at once).
 inline int RunProcess(std::vector<std::string> argv, const std::vector<std::string> &extraEnv) {
   std::vector<char *> args;
   for (std::string &a : argv) args.push_back(a.data());
   args.push_back(nullptr);
-  std::vector<std::string> envStrings;
-  for (char **e = environ; *e; e++) envStrings.push_back(*e);
+  std::vector<std::string> envStrings = extraEnv;
   envStrings.push_back("TB_HEADLESS=1");
-  envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
+  for (char **e = environ; *e; e++) {
+    const std::string var = *e;
+    bool replaced = false;
+    for (const std::string &x : envStrings)
+      replaced = replaced || var.compare(0, var.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+    if (!replaced) envStrings.push_back(var);
+  }
   std::vector<char *> env;
   for (std::string &e : envStrings) env.push_back(e.data());
   env.push_back(nullptr);
