@@ -26,9 +26,9 @@ static int bEnding = 0;
 // the child's colouring either. It is saved before the ending screen shows, so that nothing is
 // lost if the program is ended while that screen is up.
 static void SavePageOnClose() {
-  if (!bQuitSaved && ScreenState == SCREEN_MAIN && CurrentPageInMemory())
-    SavePage(PageFiles[nPage]);
-  bQuitSaved = 1;
+  if (bQuitSaved) return;
+  bQuitSaved = 1;  // first: a session end under a box that the save shows saves no more
+  if (ScreenState == SCREEN_MAIN && CurrentPageInMemory()) SavePage(PageFiles[nPage]);
 }
 
 // The session ends (shutdown, restart, log-off): the process may be ended as soon as this
@@ -62,8 +62,8 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case ID_QUIT:
       MidiManager.StopMusic();
-      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       bQuitSaved = 1;
+      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:
