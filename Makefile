@@ -39,9 +39,11 @@ windows: setup
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build-windows -j $(JOBS)
 
-# The Windows program under Wine beside the Linux one; the installer and the portable zip.
+# The Windows program under Wine beside the Linux one (its screens, pages and ends); the
+# installer and the portable zip.
 windows-test: build windows
 	scripts/test-windows
+	scripts/test-windows-endings
 
 windows-installer: windows
 	scripts/package-windows

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/ids.h"
+#include "app/startup.h"
 #include "dialogs/print_layout.h"
 #include "page/picker.h"
 
@@ -31,6 +32,7 @@ static void CreateCommandButton(HWND hwnd, BUTTONDEF *button) {
 }
 
 int CreateIntroButton(HWND hwnd) {
+  if (bShutDown) return 0;
   CreateCommandButton(hwnd, &CommandButtons[0]);
   return 0;
 }
@@ -44,6 +46,7 @@ int DestroyIntroButton() {
 }
 
 void CreateMainButtons(HWND hwnd) {
+  if (bShutDown) return;  // a request still queued when the program ended
   for (int entry = 1; entry < COMMAND_BUTTON_COUNT; entry++) {
     CreateCommandButton(hwnd, &CommandButtons[entry]);
   }

@@ -2,25 +2,43 @@
 
 #include "app/globals.h"
 
-static void DiscardRange(HWND hwnd, UINT first, UINT last) {
+// Button messages taken out on the way to the main window's own, to be put back.
+#define KEPT_MAX 64
+
+struct DISCARD {
+  BOOL bButtonsToo;
+  MSG kept[KEPT_MAX];
+  int nKept;
+  BOOL bQuit;
+  WPARAM nQuitCode;
+};
+
+// A window filter also yields the children's messages, and PeekMessage hands out a quit
+// request whatever the filter: neither may be lost here.
+static void DiscardRange(DISCARD *discard, UINT first, UINT last) {
   MSG msg;
-  while (PeekMessageA(&msg, hwnd, first, last, PM_REMOVE)) {
+  while (PeekMessageA(&msg, hwndMain, first, last, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      discard->bQuit = TRUE;
+      discard->nQuitCode = msg.wParam;
+    } else if (msg.hwnd != hwndMain && !discard->bButtonsToo && discard->nKept < KEPT_MAX) {
+      discard->kept[discard->nKept++] = msg;
+    }
   }
 }
 
-static void DiscardWindowInput(HWND hwnd) {
-  DiscardRange(hwnd, KEY_INPUT_FIRST, KEY_INPUT_LAST);
-  DiscardRange(hwnd, MOUSE_INPUT_FIRST, MOUSE_INPUT_LAST);
+static void Discard(BOOL bButtonsToo) {
+  DISCARD discard = {};
+  discard.bButtonsToo = bButtonsToo;
+  DiscardRange(&discard, KEY_INPUT_FIRST, KEY_INPUT_LAST);
+  DiscardRange(&discard, MOUSE_INPUT_FIRST, MOUSE_INPUT_LAST);
+  for (int i = 0; i < discard.nKept; i++) {
+    const MSG &msg = discard.kept[i];
+    PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  }
+  if (discard.bQuit) PostQuitMessage(static_cast<int>(discard.nQuitCode));
 }
 
-static BOOL CALLBACK DiscardChildInput(HWND hwnd, LPARAM) {
-  DiscardWindowInput(hwnd);
-  return TRUE;
-}
+void DiscardMainWindowInput() { Discard(FALSE); }
 
-// The buttons are windows of their own: a click queued for one of them while the main
-// window was shut must go as well as one queued for the main window.
-void DiscardMainWindowInput() {
-  DiscardWindowInput(hwndMain);
-  EnumChildWindows(hwndMain, DiscardChildInput, 0);
-}
+void DiscardMainAndButtonInput() { Discard(TRUE); }

@@ -11,6 +11,8 @@
 #define MOUSE_INPUT_FIRST 0x0200
 #define MOUSE_INPUT_LAST 0x0209
 
-// Removes every keyboard message, then every mouse message, queued for the main window and
-// for each of its child windows (the buttons).
+// Removes every keyboard message, then every mouse message, queued for the main window
+// itself; what is queued for the buttons stays. A quit request met on the way is put back.
 void DiscardMainWindowInput();
+// The same for the main window and each of its buttons (the end of a fill or a wipe).
+void DiscardMainAndButtonInput();

@@ -26,9 +26,18 @@ static int bEnding = 0;
 // the child's colouring either. It is saved before the ending screen shows, so that nothing is
 // lost if the program is ended while that screen is up.
 static void SavePageOnClose() {
-  if (!bQuitSaved && ScreenState == SCREEN_MAIN && CurrentPageInMemory())
-    SavePage(PageFiles[nPage]);
-  bQuitSaved = 1;
+  if (bQuitSaved) return;
+  bQuitSaved = 1;  // first: a session end under a box that the save shows saves no more
+  if (ScreenState == SCREEN_MAIN && CurrentPageInMemory()) SavePage(PageFiles[nPage]);
+}
+
+// The session ends (shutdown, restart, log-off): the process may be ended as soon as this
+// returns, whatever is up (a dialog, a box, a fill), so the page is saved now and the
+// ending screen is not waited for.
+static void OnEndSession() {
+  SavePageOnClose();
+  MidiManager.StopMusic();
+  RestoreScreenMode();
 }
 
 static LRESULT OnClose(HWND hwnd) {
@@ -53,8 +62,8 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case ID_QUIT:
       MidiManager.StopMusic();
-      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       bQuitSaved = 1;
+      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:
@@ -160,6 +169,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return OnPaint(hwnd);
     case WM_CLOSE:
       return OnClose(hwnd);
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) OnEndSession();
+      return 0;
     case WM_ACTIVATEAPP:
       WriteLogLine("WM_ACTIVATEAPP HWnd %i", static_cast<int>(reinterpret_cast<INT_PTR>(hwnd)));
       MidiManager.ActivateApp(static_cast<int>(wParam), hwnd);

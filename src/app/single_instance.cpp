@@ -24,9 +24,12 @@ bool SINGLE_INSTANCE::IsFirstInstance(const char *name) {
 
   HWND hwndFirst = SharedWindowCell();
   if (hwndFirst) {
+    // A box or a dialog of the first copy that is up keeps the main window shut: it is the
+    // one raised, and the main window is enabled only when none is.
+    HWND hwndPopup = GetLastActivePopup(hwndFirst);
     if (IsIconic(hwndFirst)) ShowWindow(hwndFirst, SW_RESTORE);
-    SetForegroundWindow(hwndFirst);
-    EnableWindow(hwndFirst, TRUE);
+    SetForegroundWindow(hwndPopup ? hwndPopup : hwndFirst);
+    if (!hwndPopup || hwndPopup == hwndFirst) EnableWindow(hwndFirst, TRUE);
   }
   return false;
 }

@@ -17,6 +17,7 @@
 #define MAIN_TIMER_MS 50
 
 LPDIRECTDRAW lpDD = NULL;
+int bShutDown = 0;
 
 void RegisterMainClass(HINSTANCE hInstance) {
   WNDCLASSA wc = {};
@@ -52,6 +53,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
   if (!SetTimer(hwndMain, MAIN_TIMER, MAIN_TIMER_MS, NULL)) {
     MessageBoxA(hwndMain, LoadResString(2, 0), LoadResString(1, 1), MB_ICONWARNING);
     Shutdown(hwndMain);
+    DestroyWindow(hwndMain);
     return 0;
   }
   ShowWindow(hwndMain, nCmdShow);
@@ -106,6 +108,8 @@ static void DeleteBitmaps(T *bitmaps, int count) {
 }
 
 int Shutdown(HWND hwnd) {
+  if (bShutDown) return 0;
+  bShutDown = 1;
   if (hcurEdit) {
     DestroyCursor(hcurEdit);
     if (hcurCurrent == hcurEdit) hcurCurrent = hcurArrow;  // never show a destroyed cursor

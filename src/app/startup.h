@@ -13,4 +13,7 @@ int OnCreate(HWND hwnd);
 int SetFullScreenMode();
 void RestoreScreenMode();
 // Releases everything, restores the display mode and ends the message loop; returns 0.
+// Only the first call does anything: the window's WM_DESTROY after an earlier end comes back.
 int Shutdown(HWND hwnd);
+// Set once Shutdown has run: from then on nothing is created.
+extern int bShutDown;

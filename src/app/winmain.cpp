@@ -30,8 +30,10 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
   char szMutexName[64];
   snprintf(szMutexName, sizeof szMutexName, "%sS-%s", MAIN_CLASS_NAME, szMutexGuid);
-  // A second copy wakes the first and ends without a window or a display change.
-  if (!SingleInstance.IsFirstInstance(szMutexName)) return 0;
+  // A second copy wakes the first and ends without a window or a display change. Without
+  // the mutex another copy may be running unseen, and two would save over each other's
+  // pages: this one ends with 1, as without a display.
+  if (!SingleInstance.IsFirstInstance(szMutexName)) return SingleInstance.hMutex ? 0 : 1;
 
   RegisterMainClass(hInstance);
   if (!InitInstance(hInstance, nCmdShow)) return 0;

@@ -29,7 +29,7 @@ void BeginAnimation() {
 void EndAnimation() {
   bAnimating = 0;
   EnableWindow(hwndMain, TRUE);
-  DiscardMainWindowInput();
+  DiscardMainAndButtonInput();
   if (bCloseHeld) {
     bCloseHeld = 0;
     PostMessageA(hwndMain, WM_CLOSE, 0, 0);

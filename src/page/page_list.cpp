@@ -22,6 +22,8 @@ bool CurrentPageInMemory() { return nPageInMemory >= 0 && nPageInMemory == nPage
 static void NoUsablePage() {
   MessageBoxA(hwndMain, LoadResString(9, 0), LoadResString(5, 1), MB_OK);
   Shutdown(hwndMain);
+  // The window goes too, with what is still queued for it (the main buttons' creation).
+  DestroyWindow(hwndMain);
 }
 
 void RemoveStaleSaves() {

@@ -1,16 +1,10 @@
 // Start-up and the end: quitting saves the page and restores the display, the timer failure
 // box, a machine that refuses the display mode, and a second copy of the program.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "app_fixture.h"
-
-extern char **environ;
+#include "platform/kernel/private_dir.h"
+#include "run_process.h"
 
 namespace {
 
@@ -19,34 +13,6 @@ using LifecycleTest = AppTest;
 // Marks the second copy that the lock test starts: this test program run again.
 constexpr char kSecondCopyVar[] = "TB_APP_SECOND_COPY";
 constexpr int kSecondCopyRan = 42;
-
-// Starts `argv` with the environment plus `extraEnv`; returns its exit code, or -1 when it
-// had not ended after 30 s (a hang guard only: a working copy ends at once).
-int RunProcess(std::vector<std::string> argv, const std::string &extraEnv = "") {
-  std::vector<char *> args;
-  for (std::string &a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  std::vector<std::string> envStrings;
-  for (char **e = environ; *e; e++) envStrings.push_back(*e);
-  envStrings.push_back("TB_HEADLESS=1");
-  if (!extraEnv.empty()) envStrings.push_back(extraEnv);
-  std::vector<char *> env;
-  for (std::string &e : envStrings) env.push_back(e.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -2;
-  int status = 0;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > limit) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
 
 TEST_F(LifecycleTest, QuitButtonSavesThePageRestoresTheDisplayAndEndsWithZero) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
@@ -120,6 +86,30 @@ TEST_F(LifecycleTest, WithNoUsablePageTheProgramSaysSoAndEnds) {
             boxes[6].text);
   EXPECT_FALSE(tbh::DisplayModeSet());
   EXPECT_EQ(nullptr, lpDib);
+  // The main buttons' creation was still queued: after the end it creates nothing.
+  EXPECT_FALSE(IsWindow(hwndMain));
+  EXPECT_EQ(nullptr, CommandButtons[1].hwnd);
+  EXPECT_EQ(nullptr, hbmBtnUp[0]);
+  EXPECT_EQ(nullptr, hbmBtnDown[5]);
+}
+
+// The same, each box answered by a key in its own loop, as a child would: the main screen
+// is painted under the boxes, and the input discard at the end of that paint meets the
+// quit request (which PeekMessage hands out whatever the filter); the program still ends.
+TEST_F(LifecycleTest, WithNoUsablePageTheBoxesAnsweredByHandEndTheProgram) {
+  for (const auto &e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  tbh::PressKey(VK_RETURN);
+  int answered = 0;
+  while (answered < 10 && tbh::WaitIdle() && tbh::MessageBoxOpen()) {
+    tbh::PressKey(VK_RETURN);
+    answered++;
+  }
+  EXPECT_EQ(7, answered);
+  ASSERT_FALSE(tbh::WaitIdle()) << "the program still runs after its last box";
+  EXPECT_EQ(0, tbh::JoinProgram());
+  EXPECT_FALSE(IsWindow(hwndMain));
+  EXPECT_EQ(nullptr, hbmBtnUp[0]);
 }
 
 TEST_F(LifecycleTest, AMissingFirstPageIsSkippedAndTheNextOneShown) {
@@ -179,7 +169,7 @@ TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
     ShowWindow(hwndMain, SW_MINIMIZE);
     EnableWindow(hwndMain, FALSE);
   });
-  tbh::TypeChar('i');  // its press animation reads the clock
+  tbh::PressKey(VK_NEXT);  // its press animation reads the clock; no dialog comes up
   ASSERT_TRUE(tbh::WaitIdle());
   tbh::OnClockRead(nullptr);
   ASSERT_TRUE(IsIconic(hwndMain));
@@ -187,7 +177,7 @@ TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
 
   const std::string filter = "--gtest_filter=SecondCopyRole.*";
   EXPECT_EQ(kSecondCopyRan,
-            RunProcess({"/proc/self/exe", filter}, std::string(kSecondCopyVar) + "=1"));
+            apptest::RunProcess({"/proc/self/exe", filter}, {std::string(kSecondCopyVar) + "=1"}));
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_FALSE(IsIconic(hwndMain));
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
@@ -195,12 +185,55 @@ TEST_F(LifecycleTest, ASecondCopyRestoresRaisesAndEnablesTheFirstAndEnds) {
   EXPECT_EQ(SCREEN_MAIN, ScreenState);
 }
 
+// A box of the first copy keeps its main window shut: the wake raises the box and leaves
+// the main window disabled, so that a click behind the box still steps no page.
+TEST_F(LifecycleTest, UnderABoxTheWakeRaisesTheBoxAndLeavesTheMainWindowShut) {
+  std::filesystem::remove(dir_ / "BAT.TB3");
+  ASSERT_NO_FATAL_FAILURE(StartAtIntro());
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  const HWND box = GetForegroundWindow();
+  ASSERT_NE(hwndMain, box);
+  tbh::SetAppActive(false);
+  ASSERT_TRUE(tbh::WaitIdle());
+
+  const std::string filter = "--gtest_filter=SecondCopyRole.*";
+  EXPECT_EQ(kSecondCopyRan,
+            apptest::RunProcess({"/proc/self/exe", filter}, {std::string(kSecondCopyVar) + "=1"}));
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(box, GetForegroundWindow()) << "the box is raised";
+  EXPECT_FALSE(IsWindowEnabled(hwndMain));
+  tbh::Click(480 + 26, 543 + 22);  // the Down button, behind the box
+  ASSERT_TRUE(tbh::WaitIdle());
+  tbh::AnswerMessageBoxes({IDOK});
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(1, nPage) << "no page stepped under the box";
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+}
+
+// No mutex can be had (here: the session's folder cannot be made, a file holds its name):
+// another copy may be running unseen, so the program does not start. It says why on stderr
+// and ends with 1, as without a display.
+TEST_F(LifecycleTest, WithoutTheMutexTheProgramEndsWithOne) {
+  const tbw::PrivateFolder *folder = tbw::PrivateDirectory();
+  ASSERT_NE(nullptr, folder);
+  const std::string session = "blocked" + std::to_string(getpid());
+  const std::filesystem::path blocker =
+      std::filesystem::path(folder->path).parent_path() / ("session-" + session);
+  std::ofstream(blocker.string()) << "not a folder";
+  const std::string program = std::string(TB_GEN_DIR) + "/../tintabel3";
+  ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " has not been built";
+  EXPECT_EQ(1, apptest::RunProcess({program}, {"TB_SESSION=" + session}));
+  std::filesystem::remove(blocker);
+}
+
 TEST_F(LifecycleTest, TheProgramStartedAgainWhileOneRunsEndsAtOnceWithZero) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   const std::vector<uint32_t> before = tbh::Frame();
   const std::string program = std::string(TB_GEN_DIR) + "/../tintabel3";
   ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " has not been built";
-  EXPECT_EQ(0, RunProcess({program}));
+  EXPECT_EQ(0, apptest::RunProcess({program}, {}));
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_TRUE(tbh::ProgramRunning());
   EXPECT_TRUE(before == tbh::Frame());

@@ -66,7 +66,8 @@ enum RemoteWindowCommand {
   kRemoteIsIconic = 1,
   kRemoteShowWindow,
   kRemoteSetForeground,
-  kRemoteEnable
+  kRemoteEnable,
+  kRemoteLastActivePopup
 };
 // kernel: asks the owning process (same user only) to run the command; returns its result,
 // or 0 when that process cannot be reached.
@@ -77,6 +78,12 @@ void StartRemoteWindowService();
 LONG_PTR RunLocalWindowCommand(HWND hwnd, int command, LONG_PTR arg);
 // user: runs `task` on the program's (GUI) thread soon, waking GetMessageA; any thread.
 void PostLayerTask(std::function<void()> task);
+// user: from now on SIGTERM, SIGHUP and SIGINT, the desktop's way of ending a session, end
+// the program's session as Windows does: WM_QUERYENDSESSION, WM_ENDSESSION, then the process
+// ends with 0. A program that has not come to its messages kSessionEndGraceMs after the
+// signal is ended with 1. Once per process.
+constexpr int kSessionEndGraceMs = 1500;
+void WatchSessionEndSignals();
 
 // ---- gdi services for user ------------------------------------------------------------
 // Draws a cursor/icon image with its alpha onto a DC at (x, y).

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "backend/driver.h"
+#include "core/contracts.h"
 #include "winapi.h"
 
 int main(int argc, char **argv) {
+  tbw::WatchSessionEndSignals();  // before the display, whose library would take them
   std::string why;
   if (!tbw::backend::TheDisplay().Reachable(&why)) {
     std::fprintf(stderr, "tintabel3: no display to show the program on: %s\n", why.c_str());

@@ -264,4 +264,6 @@ void FailSetTimer(bool fail) { tbw::user::SetTimerFailure(fail); }
 
 void SetDialogBaseUnits(int cx, int cy) { tbw::user::SetDialogBaseUnits(cx, cy); }
 
+void WatchSessionEndSignals() { tbw::WatchSessionEndSignals(); }
+
 }  // namespace tbh

@@ -95,5 +95,8 @@ void FailSetTimer(bool fail);
 void AnswerEveryMessageBoxAtOnce(int answer);
 // What GetDialogBaseUnits gives (8 x 16 by default), as under another system font.
 void SetDialogBaseUnits(int cx, int cy);
+// SIGTERM, SIGHUP and SIGINT end the session from now on, as for the program on its own:
+// the process ends (for tests that run the program in a child process).
+void WatchSessionEndSignals();
 
 }  // namespace tbh

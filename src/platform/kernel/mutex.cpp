@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "kernel/errors.h"
 #include "kernel/handles.h"
@@ -25,6 +27,16 @@ struct MutexObject : tbw::KernelObject {
   }
 };
 
+// A named mutex that cannot be had: the caller cannot know whether another copy runs, so
+// the reason is told on stderr, as the layer tells it for the missing display.
+HANDLE NoMutex(const tbw::PrivateFolder *folder, const std::string &file) {
+  const int error = errno;
+  std::fprintf(stderr, "tintabel3: no named mutex %s/%s: %s\n", folder->path.c_str(), file.c_str(),
+               std::strerror(error));
+  tbw::SetLastErrorFromErrno(error);
+  return nullptr;
+}
+
 }  // namespace
 
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpName) {
@@ -33,22 +45,16 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpN
   if (lpName != nullptr && lpName[0] != '\0') {
     const tbw::PrivateFolder *folder = tbw::PrivateDirectory();
     if (folder == nullptr) {
-      SetLastError(ERROR_ACCESS_DENIED);
+      SetLastError(ERROR_ACCESS_DENIED);  // the folder's own failure has been told
       return nullptr;
     }
     const std::string file = "mutex-" + tbw::FileNameFor(lpName);
     const int fd =
         openat(folder->fd, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      tbw::SetLastErrorFromErrno(errno);
-      return nullptr;
-    }
+    if (fd < 0) return NoMutex(folder, file);
     mutex->fd = fd;
     const int first = tbw::LockSharedNotingFirst(fd);
-    if (first < 0) {
-      tbw::SetLastErrorFromErrno(errno);
-      return nullptr;
-    }
+    if (first < 0) return NoMutex(folder, file);
     existed = first == 0;
   }
   // Opening an existing mutex does not make the caller its owner.

@@ -125,43 +125,33 @@ void RemoveStaleFiles(int folder) {
   closedir(d);
 }
 
-// The user's own state folder: $XDG_STATE_HOME, else ~/.local/state; its parents are made
-// as needed, private to the user.
+// The user's home as the user database has it; $HOME only for a user it does not list.
+std::string UserHome() {
+  const passwd *pw = getpwuid(getuid());
+  const char *home = pw != nullptr ? pw->pw_dir : std::getenv("HOME");
+  return home != nullptr && home[0] == '/' ? home : "";
+}
+
+// The state folder below the user's home (~/.local/state), its parents made as needed.
 std::string StateHome() {
-  if (const char *state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/')
-    return state;
-  const char *home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') {
-    const passwd *pw = getpwuid(getuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] != '/') return "";
-  const std::string local = std::string(home) + "/.local";
+  const std::string home = UserHome();
+  if (home.empty()) return "";
+  const std::string local = home + "/.local";
   mkdir(local.c_str(), 0700);
+  mkdir((local + "/state").c_str(), 0700);
   return local + "/state";
 }
 
 PrivateFolder *Discover() {
-  std::string base;
-  int fd = -1;
-  if (const char *xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && xdg[0] == '/') {
-    // The runtime folder itself must be private before we put anything in it.
-    const int runtime = OpenPrivateFolder(xdg, false);
-    if (runtime >= 0) {
-      close(runtime);
-      base = std::string(xdg) + "/tintabel3";
-      fd = OpenPrivateFolder(base, true);
-    }
-  }
-  if (fd < 0) {
-    base = "/tmp/tintabel3-" + std::to_string(getuid());
-    fd = OpenPrivateFolder(base, true);
-  }
+  // Chosen by the user alone: every copy of this user meets every other there, whatever
+  // its environment says (XDG_RUNTIME_DIR, TMPDIR and HOME differ between a desktop
+  // session, a terminal and a job).
+  std::string base = "/tmp/tintabel3-" + std::to_string(getuid());
+  int fd = OpenPrivateFolder(base, true);
   if (fd < 0) {
     // Someone else holds that name in /tmp: the user's home is ours alone.
     const std::string state = StateHome();
     if (!state.empty()) {
-      mkdir(state.c_str(), 0700);
       base = state + "/tintabel3";
       fd = OpenPrivateFolder(base, true);
     }
@@ -185,6 +175,7 @@ PrivateFolder *Discover() {
     const std::string sub = base + "/session-" + session;
     const int subFd = OpenPrivateFolder(sub, true);
     if (subFd < 0) {
+      std::fprintf(stderr, "tintabel3: no private folder for shared objects (%s)\n", sub.c_str());
       close(fd);
       return nullptr;
     }

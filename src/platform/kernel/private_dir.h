@@ -5,9 +5,9 @@
 
 namespace tbw {
 
-// The folder, made on first use: $XDG_RUNTIME_DIR/tintabel3 when that runtime folder is
-// usable, else /tmp/tintabel3-<uid>, else (when another user holds that name)
-// $XDG_STATE_HOME/tintabel3 or ~/.local/state/tintabel3. Only a real folder (no symlink) that
+// The folder, made on first use and chosen by the user alone, never by the environment:
+// /tmp/tintabel3-<uid>, else (when another user holds that name) ~/.local/state/tintabel3
+// in the home the user database gives. Only a real folder (no symlink) that
 // belongs to this user is used, and it is kept at mode 0700. On first use the sockets and
 // headless session folders of processes that have ended are removed from it. A headless run
 // (TB_HEADLESS=1, as under the tests) keeps its objects apart from other runs, in a session

@@ -27,8 +27,9 @@ struct RemoteReply {
 };
 static_assert(sizeof(RemoteReply) == 16);
 
-// The wake asks only this: is the window minimised, restore it (SW_RESTORE), raise it, and
-// enable it. Hiding, minimising or disabling a window is never done for another process.
+// The wake asks only this: is the window minimised, which of its boxes or dialogs was active
+// last, restore it (SW_RESTORE), raise it (or that box), and enable it. Hiding, minimising or
+// disabling a window is never done for another process.
 constexpr int64_t kWakeShowCommand = 9;  // SW_RESTORE
 
 inline bool WakeCommand(int32_t command, int64_t arg) {
@@ -36,6 +37,8 @@ inline bool WakeCommand(int32_t command, int64_t arg) {
     case kRemoteIsIconic:
     case kRemoteSetForeground:
       return true;
+    case kRemoteLastActivePopup:
+      return arg == 0;
     case kRemoteShowWindow:
       return arg == kWakeShowCommand;
     case kRemoteEnable:

@@ -222,9 +222,13 @@ void StartRemoteWindowService() {
   std::thread([fd] { Serve(fd); }).detach();
 }
 
+// A process that left a command unanswered is not asked again: however many commands a
+// wake sends, a first copy that no longer comes to its messages costs one wait.
+std::atomic<uint32_t> gSilentPid{0};
+
 LONG_PTR SendRemoteWindowCommand(HWND hwnd, int command, LONG_PTR arg) {
   const uint32_t pid = WindowOwnerPid(hwnd);
-  if (pid == 0 || pid == static_cast<uint32_t>(getpid())) return 0;
+  if (pid == 0 || pid == static_cast<uint32_t>(getpid()) || pid == gSilentPid.load()) return 0;
   sockaddr_un addr;
   if (!SocketAddress(pid, &addr)) return 0;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -245,6 +249,8 @@ LONG_PTR SendRemoteWindowCommand(HWND hwnd, int command, LONG_PTR arg) {
     if (WriteExactly(fd, &request, sizeof request) && ReadExactly(fd, &reply, sizeof reply) &&
         reply.magic == kRemoteMagic && reply.id == request.id)
       result = static_cast<LONG_PTR>(reply.result);
+    else
+      gSilentPid = pid;
   }
   close(fd);
   return result;

@@ -58,6 +58,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // the session may end
     case WM_SETFONT:
       w->font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hWnd, nullptr, TRUE);

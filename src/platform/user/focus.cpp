@@ -125,13 +125,16 @@ void ForgetWindowState(Window *w) {
   if (g_lastActive == w->hwnd) g_lastActive = nullptr;
 }
 
-// Another process may wake only a main window: top-level and owned by no other window.
+// Another process may wake only a main window (top-level and owned by no other window); it
+// may raise one of that window's boxes or dialogs too.
 LONG_PTR RunLocalCommand(HWND hwnd, int command, LONG_PTR arg) {
   const Window *w = FromHandle(hwnd);
-  if (!w || w->parent || w->owner) return 0;
+  if (!w || w->parent || (w->owner && command != kRemoteSetForeground)) return 0;
   switch (command) {
     case kRemoteIsIconic:
       return IsIconic(hwnd);
+    case kRemoteLastActivePopup:
+      return reinterpret_cast<LONG_PTR>(GetLastActivePopup(hwnd));
     case kRemoteShowWindow:
       return ShowWindow(hwnd, static_cast<int>(arg));
     case kRemoteSetForeground:
@@ -233,6 +236,19 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
   backend::TheDisplay().RaiseWindow();
   ActivateWindow(w);
   return TRUE;
+}
+
+HWND WINAPI GetLastActivePopup(HWND hWnd) {
+  if (IsRemote(hWnd)) {
+    HWND popup = reinterpret_cast<HWND>(SendRemoteWindowCommand(hWnd, kRemoteLastActivePopup, 0));
+    return popup ? popup : hWnd;
+  }
+  if (!FromHandle(hWnd)) return nullptr;
+  const Window *last = FromHandle(g_lastActive);
+  if (!last || !last->visible) return hWnd;
+  for (const Window *o = FromHandle(last->owner); o; o = FromHandle(o->owner))
+    if (o->hwnd == hWnd) return last->hwnd;
+  return hWnd;
 }
 
 HWND WINAPI GetForegroundWindow(void) { return g_active; }

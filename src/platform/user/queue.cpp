@@ -56,10 +56,14 @@ bool InRange(UINT msg, UINT min, UINT max) {
   return msg >= min && msg <= max;
 }
 
+// A window filter takes in the window's children too (as IsChild has them).
 bool MatchesWindow(HWND filter, HWND hwnd) {
   if (filter == nullptr) return true;
   if (filter == reinterpret_cast<HWND>(-1)) return hwnd == nullptr;
-  return filter == hwnd;
+  if (filter == hwnd) return true;
+  const Window *parent = FromHandle(filter);
+  const Window *w = hwnd ? FromHandle(hwnd) : nullptr;
+  return parent && w && w != parent && IsAncestor(parent, w);
 }
 
 void SignalLocked() {
@@ -86,7 +90,7 @@ void RunTasks() {
 // Depth first, parents before children, lower top-level windows first.
 Window *FindPaint(Window *w, HWND filter) {
   if (!w->visible || w->iconic) return nullptr;
-  if (!w->update.Empty() && (filter == nullptr || filter == w->hwnd)) return w;
+  if (!w->update.Empty() && MatchesWindow(filter, w->hwnd)) return w;
   for (Window *c : w->children)
     if (Window *f = FindPaint(c, filter)) return f;
   return nullptr;
@@ -277,8 +281,8 @@ bool RetrieveMessage(MSG *out, HWND hwnd, UINT min, UINT max, bool remove, bool 
     if (found) return true;
     if (ConvertRawInput()) continue;
 
-    if (g_quit && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1)) &&
-        InRange(WM_QUIT, min, max)) {
+    // The quit request comes whatever the window and range filters say.
+    if (g_quit) {
       Fill(out, nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
       if (remove) g_quit = false;
       return true;

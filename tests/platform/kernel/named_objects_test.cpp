@@ -60,6 +60,13 @@ const bool gUserMutexRole = ktest::RegisterRole("user-mutex", [](const std::stri
   return 0;
 });
 
+// Child: tells the private folder's path ("none" without one).
+const bool gFolderPathRole = ktest::RegisterRole("folder-path", [](const std::string &) {
+  const tbw::PrivateFolder *folder = tbw::PrivateDirectory();
+  ktest::TellParent(folder != nullptr ? folder->path : "none");
+  return 0;
+});
+
 // Child: finds the private folder (which tidies it) and says so.
 const bool gFolderRole = ktest::RegisterRole("folder", [](const std::string &) {
   ktest::TellParent(tbw::PrivateDirectory() != nullptr ? "found" : "none");
@@ -204,6 +211,35 @@ TEST(PrivateFolder, HeadlessRunsKeepTheirObjectsApart) {
   EXPECT_EQ(st.st_uid, getuid());
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(tbw::FileNameFor("TINTABELWIN3S-0a1b/\\ x"), "TINTABELWIN3S-0a1b%2F%5C%20x");
+}
+
+// The folder is the user's alone: copies started from a desktop session, a terminal and a
+// job, whose environments differ, all meet in it.
+TEST(PrivateFolder, TheSameWhateverTheEnvironmentSays) {
+  ASSERT_NE(tbw::PrivateDirectory(), nullptr);  // names the session the children share
+  const std::string scratch = ktest::EnterScratchFolder();
+  ASSERT_EQ(0, mkdir("runtime", 0700));
+  ASSERT_EQ(0, mkdir("tmp", 0700));
+  ASSERT_EQ(0, mkdir("home", 0700));
+  struct Env {
+    const char *name, *value;
+  };
+  const std::vector<std::vector<Env>> cases = {
+      {},
+      {{"XDG_RUNTIME_DIR", "runtime"}},
+      {{"TMPDIR", "tmp"}, {"HOME", "home"}, {"XDG_STATE_HOME", "home"}},
+      {{"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"}, {"HOME", "home"}},
+  };
+  std::vector<std::string> paths;
+  for (const std::vector<Env> &env : cases) {
+    for (const char *name : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME", "XDG_STATE_HOME"}) unsetenv(name);
+    for (const Env &e : env) setenv(e.name, (scratch + "/" + e.value).c_str(), 1);
+    Child child("folder-path", "");
+    paths.push_back(child.ReadLine());
+    EXPECT_EQ(child.Finish(), 0);
+  }
+  EXPECT_EQ(paths[0].rfind("/tmp/tintabel3-" + std::to_string(getuid()) + "/", 0), 0u) << paths[0];
+  for (size_t i = 1; i < paths.size(); i++) EXPECT_EQ(paths[0], paths[i]) << "case " << i;
 }
 
 // Another local user who makes /tmp/tintabel3-<uid> first does not switch the lock off: the

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // disables it as a long fill would, tells the handles of both and runs its message loop
 // until it is killed.
 HWND gChildWindow = nullptr;
-const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
+const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &arg) {
   tbh::Reset();
   HINSTANCE inst = GetModuleHandleA(nullptr);
   RegisterTestClass("KernelTestWindow", PlainProc, inst);
@@ -44,6 +45,8 @@ const bool gWindowRole = ktest::RegisterRole("window", [](const std::string &) {
   EnableWindow(hwnd, FALSE);
   ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
   ktest::TellParent(std::to_string(reinterpret_cast<uintptr_t>(child)));
+  // "stuck": the program thread never comes to its messages again (a copy hung at its end).
+  while (arg == "stuck") pause();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   return 0;
@@ -139,7 +142,9 @@ TEST(RemoteWindow, MalformedRequestsAreIgnored) {
       {"magic", [](tbw::RemoteRequest &r) { r.magic ^= 1; }},
       {"version", [](tbw::RemoteRequest &r) { r.version = 2; }},
       {"command 0", [](tbw::RemoteRequest &r) { r.command = 0; }},
-      {"command 5", [](tbw::RemoteRequest &r) { r.command = 5; }},
+      {"command 6", [](tbw::RemoteRequest &r) { r.command = 6; }},
+      {"last popup with an argument",
+       [](tbw::RemoteRequest &r) { r.command = tbw::kRemoteLastActivePopup, r.arg = 1; }},
       {"another process's window", [](tbw::RemoteRequest &r) { r.hwnd ^= uint64_t{1} << 40; }},
       {"no window", [](tbw::RemoteRequest &r) { r.hwnd &= ~uint64_t{0xFFFFFFFF}; }},
       {"hide", [](tbw::RemoteRequest &r) { r.arg = SW_HIDE; }},
@@ -185,6 +190,25 @@ TEST(RemoteWindow, StalledConnectionsHoldUpNeitherTheWakeNorTheService) {
     EXPECT_EQ(0, recv(fd, &c, 1, 0)) << "closed by the service";
     close(fd);
   }
+}
+
+// A first copy whose program thread no longer comes to its messages answers nothing; the
+// wake's commands then cost one wait together, not one each: the second copy ends soon.
+TEST(RemoteWindow, AFirstCopyThatAnswersNothingCostsTheWakeOneWait) {
+  tbh::Reset();
+  Child first("window", "stuck");
+  HWND hwnd = StartFirstCopy(first);
+  ASSERT_NE(hwnd, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(hwnd, GetLastActivePopup(hwnd));
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_FALSE(ShowWindow(hwnd, SW_RESTORE));
+  EXPECT_FALSE(SetForegroundWindow(hwnd));
+  EXPECT_FALSE(EnableWindow(hwnd, TRUE));
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_LT(waited.count(), 8000) << "five commands, one wait of 4 s";
+  first.Kill();
 }
 
 TEST(RemoteWindow, AnotherUserCannotReachTheService) {

@@ -58,29 +58,64 @@ TEST(Messages, PaintStaysUntilValidatedAndTimerRearms) {
   EXPECT_EQ(Take().message, WM_NULL);
 }
 
-TEST(Messages, WindowAndRangeFilterLeavesTheRest) {
+// A window filter takes in the window's children, as IsChild has them; another top-level
+// window and messages out of the range stay.
+TEST(Messages, WindowFilterTakesItsChildrenAndTheRangeLeavesTheRest) {
   Fresh();
   HWND main = MakeTop();
+  HWND other = MakeTop();
   HWND child = MakeChild(main, 5, 10, 10, 50, 50);
+  HWND grandchild = MakeChild(child, 6, 1, 1, 5, 5);
   tbh::Pump();
   PostMessageA(main, WM_KEYDOWN, 'A', 0);
   PostMessageA(child, WM_KEYDOWN, 'B', 0);
+  PostMessageA(other, WM_KEYDOWN, 'C', 0);
   PostMessageA(main, WM_MOUSEMOVE, 0, 0);
   PostMessageA(main, WM_USER, 0, 0);
-  PostMessageA(child, WM_LBUTTONDOWN, 0, 0);
+  PostMessageA(grandchild, WM_LBUTTONDOWN, 0, 0);
   PostMessageA(main, WM_MBUTTONDBLCLK, 0, 0);
 
-  // What the program does after a long operation: drop the main window's keys and mice.
-  int dropped = 0;
+  std::vector<std::pair<HWND, UINT>> dropped;
   MSG m;
-  while (PeekMessageA(&m, main, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) ++dropped;
-  while (PeekMessageA(&m, main, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ++dropped;
-  EXPECT_EQ(dropped, 3);
+  while (PeekMessageA(&m, main, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    dropped.push_back({m.hwnd, m.message});
+  while (PeekMessageA(&m, main, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+    dropped.push_back({m.hwnd, m.message});
+  EXPECT_EQ(dropped, (std::vector<std::pair<HWND, UINT>>{{main, WM_KEYDOWN},
+                                                         {child, WM_KEYDOWN},
+                                                         {main, WM_MOUSEMOVE},
+                                                         {grandchild, WM_LBUTTONDOWN},
+                                                         {main, WM_MBUTTONDBLCLK}}));
 
   std::vector<std::pair<HWND, UINT>> left;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) left.push_back({m.hwnd, m.message});
-  EXPECT_EQ(left, (std::vector<std::pair<HWND, UINT>>{
-                      {child, WM_KEYDOWN}, {main, WM_USER}, {child, WM_LBUTTONDOWN}}));
+  EXPECT_EQ(left, (std::vector<std::pair<HWND, UINT>>{{other, WM_KEYDOWN}, {main, WM_USER}}));
+}
+
+// The quit request comes out whatever the window and range filters ask for, once.
+TEST(Messages, QuitComesWhateverTheFilter) {
+  Fresh();
+  HWND main = MakeTop();
+  tbh::Pump();
+  struct Filter {
+    HWND hwnd;
+    UINT min, max;
+  } filters[] = {{main, WM_KEYFIRST, WM_KEYLAST},
+                 {main, WM_MOUSEFIRST, WM_MOUSELAST},
+                 {reinterpret_cast<HWND>(-1), WM_USER, WM_USER},
+                 {nullptr, WM_PAINT, WM_PAINT}};
+  for (const Filter &f : filters) {
+    PostQuitMessage(3);
+    MSG m{};
+    ASSERT_TRUE(PeekMessageA(&m, f.hwnd, f.min, f.max, PM_REMOVE)) << "filter " << f.min;
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT)) << "filter " << f.min;
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "taken once";
+  }
+  PostQuitMessage(4);
+  MSG m{};
+  EXPECT_FALSE(GetMessageA(&m, main, WM_KEYFIRST, WM_KEYLAST));
+  EXPECT_EQ(m.wParam, 4u);
 }
 
 TEST(Messages, PeekWithoutRemoveAndThreadMessages) {

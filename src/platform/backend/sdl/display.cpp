@@ -89,6 +89,8 @@ class SdlDisplay final : public backend::Display {
   // program nobody can see would hold the single-instance lock for nothing. Only a user who
   // names such a driver himself gets it.
   bool Reachable(std::string *why) override {
+    // The session's signals are the layer's (WM_ENDSESSION), not a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *why = SDL_GetError();
       return false;

@@ -22,7 +22,12 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_GETTEXT 0x000D
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
 #define WM_QUIT 0x0012
+#define WM_ENDSESSION 0x0016
+// lParam of the two session messages: 0 for a shutdown or restart, else one of these.
+#define ENDSESSION_CLOSEAPP 0x00000001
+#define ENDSESSION_LOGOFF 0x80000000
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
@@ -356,6 +361,9 @@ BOOL WINAPI IsWindowVisible(HWND hWnd);
 BOOL WINAPI IsWindowEnabled(HWND hWnd);
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL WINAPI SetForegroundWindow(HWND hWnd);
+// The window owned by hWnd (directly or through other owned windows) that was active last;
+// hWnd itself when it was, or when no such window is left.
+HWND WINAPI GetLastActivePopup(HWND hWnd);
 HWND WINAPI GetForegroundWindow(void);
 HWND WINAPI GetActiveWindow(void);
 HWND WINAPI SetFocus(HWND hWnd);

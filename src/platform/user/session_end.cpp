@@ -1,0 +1,84 @@
+// The end of the session: the signals by which a desktop ends its programs become the two
+// messages by which Windows tells a program that the session ends, and the process ends
+// after them without waiting on anything the program might still show.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "core/contracts.h"
+#include "user/window.h"
+
+namespace tbw {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+void OnSignal(int sig) {
+  const int saved = errno;
+  const char c = static_cast<char>(sig);
+  if (write(g_pipe[1], &c, 1) < 0) {
+  }
+  errno = saved;
+}
+
+void EndProcess(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+// The program thread: every top-level window is asked, then told, as Windows does. The
+// process ends when they agree; a refusal only lets the program run on to its deadline.
+void EndSession(LPARAM reason) {
+  std::vector<HWND> windows;
+  for (user::Window *w : user::TopLevels()) windows.push_back(w->hwnd);
+  BOOL ending = TRUE;
+  for (HWND hwnd : windows)
+    if (IsWindow(hwnd) && !SendMessageA(hwnd, WM_QUERYENDSESSION, 0, reason)) ending = FALSE;
+  for (HWND hwnd : windows)
+    if (IsWindow(hwnd)) SendMessageA(hwnd, WM_ENDSESSION, ending, reason);
+  if (ending) EndProcess(0);
+}
+
+LPARAM ReasonFor(int sig) {
+  if (sig == SIGHUP) return static_cast<LPARAM>(ENDSESSION_LOGOFF);
+  if (sig == SIGINT) return ENDSESSION_CLOSEAPP;
+  return 0;  // SIGTERM: the system shuts down
+}
+
+void Watch() {
+  char c = 0;
+  for (;;) {
+    const ssize_t n = read(g_pipe[0], &c, 1);
+    if (n == 1) break;
+    if (n < 0 && errno == EINTR) continue;
+    return;
+  }
+  PostLayerTask([reason = ReasonFor(c)] { EndSession(reason); });
+  // A program thread that does not come to its messages in time (or has none any more)
+  // does not keep the process: it is ended as the system ends a program that hangs.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSessionEndGraceMs));
+  EndProcess(1);
+}
+
+}  // namespace
+
+void WatchSessionEndSignals() {
+  static std::atomic<bool> started{false};
+  if (started.exchange(true)) return;
+  if (pipe2(g_pipe, O_CLOEXEC) != 0) return;
+  struct sigaction sa = {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+  std::thread(Watch).detach();
+}
+
+}  // namespace tbw
