@@ -27,6 +27,11 @@ namespace apptest {
 // The art the build drew, as the tests compare it with the screen.
 using Bitmap = tbt::Bitmap;
 inline Bitmap LoadArt(const std::string &name) { return tbt::ReadArt(name); }
+// A little-endian field of a file's bytes.
+template <typename T>
+T Field(const std::vector<uint8_t> &b, size_t at) {
+  return tbt::BmpField<T>(b, at);
+}
 
 struct Rect {
   int x, y, w, h;
