@@ -71,9 +71,13 @@ static bool ReadPageFile(HFILE hf, PAGEREAD &page) {
     page.pixelBytes = (DWORD)(((w + 31) / 32) * 4 * h);
   } else {
     if (infoRead != sizeof page.info || bih.biSizeImage > PAGE_BUFFER_BYTES) return false;
-    // An 8-bit page holds W x H bytes whatever its header claims: a larger count reads no
-    // more, a smaller one leaves the rest of the page blank.
-    page.pixelBytes = bih.biSizeImage < w * h ? bih.biSizeImage : (DWORD)(w * h);
+    // The count may legally be 0 for an uncompressed bitmap, and is often wrong: the page is
+    // the W x H bytes after bfOffBits, as many of them as the file holds, the rest blank. A
+    // file short of the count its header gives is damaged.
+    const long long held = (long long)fileBytes - page.fh.bfOffBits;
+    const long long claimed = bih.biSizeImage < w * h ? bih.biSizeImage : w * h;
+    if (held < claimed) return false;
+    page.pixelBytes = (DWORD)(held < w * h ? held : w * h);
   }
   if ((long long)page.fh.bfOffBits + page.pixelBytes > fileBytes) return false;
   if (_llseek(hf, (LONG)page.fh.bfOffBits, FILE_BEGIN) != (LONG)page.fh.bfOffBits) return false;
