@@ -21,10 +21,10 @@ static void NoUsablePage() {
   Shutdown(hwndMain);
 }
 
-void RemoveStaleSaves() {
+void RecoverSaves() {
   FILETIME ftStart;
   GetSystemTimeAsFileTime(&ftStart);
-  for (int i = 0; i < 6; i++) RemoveStaleSave(PageFiles[i], ftStart);
+  for (int i = 0; i < 6; i++) RecoverSave(PageFiles[i], ftStart);
 }
 
 void LoadFirstPage() {
