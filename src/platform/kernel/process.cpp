@@ -50,7 +50,8 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
     }
     cwd.resize(cwd.size() * 2);
   }
-  cwd = tbw::InCodePage(cwd.c_str());
+  cwd.resize(std::strlen(cwd.c_str()));
+  cwd = tbw::InCodePage(cwd);
   if (lpBuffer == nullptr || nBufferLength <= cwd.size()) return static_cast<DWORD>(cwd.size() + 1);
   std::memcpy(lpBuffer, cwd.c_str(), cwd.size() + 1);
   return static_cast<DWORD>(cwd.size());
