@@ -19,24 +19,29 @@ static DWORD Checksum(DWORD sum, const BYTE *bytes, DWORD count) {
 }
 #define CHECKSUM_START 2166136261u
 
-// The program's folder for journals, made when missing; false when there is none.
-static bool JournalFolder(char *folder) {
-  char base[MAX_PATH];
-  if (FAILED(SHGetFolderPathA(NULL, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, NULL,
-                              SHGFP_TYPE_CURRENT, base)))
-    return false;
-  if (snprintf(folder, MAX_PATH, "%s\\Tintabel 3", base) >= MAX_PATH) return false;
-  if (!CreateDirectoryA(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  size_t n = strlen(folder);
-  if (snprintf(folder + n, MAX_PATH - n, "\\Saves") >= (int)(MAX_PATH - n)) return false;
+// Makes `folder` unless it is there.
+static bool MakeFolder(const char *folder) {
   return CreateDirectoryA(folder, NULL) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// The journal's name for the open file `hPage`.
-static bool JournalNameFor(HANDLE hPage, char *journalName) {
+// The program's folder for journals; with bMake it is made when missing. False when there is
+// none to be had.
+static bool JournalFolder(char *folder, bool bMake) {
+  char base[MAX_PATH];
+  int csidl = CSIDL_LOCAL_APPDATA | (bMake ? CSIDL_FLAG_CREATE : 0);
+  if (FAILED(SHGetFolderPathA(NULL, csidl, NULL, SHGFP_TYPE_CURRENT, base))) return false;
+  if (snprintf(folder, MAX_PATH, "%s\\Tintabel 3", base) >= MAX_PATH) return false;
+  if (bMake && !MakeFolder(folder)) return false;
+  size_t n = strlen(folder);
+  if (snprintf(folder + n, MAX_PATH - n, "\\Saves") >= (int)(MAX_PATH - n)) return false;
+  return !bMake || MakeFolder(folder);
+}
+
+// The journal's name for the open file `hPage`, its folder made with bMake.
+static bool JournalNameFor(HANDLE hPage, char *journalName, bool bMake) {
   BY_HANDLE_FILE_INFORMATION id;
   char folder[MAX_PATH];
-  if (!GetFileInformationByHandle(hPage, &id) || !JournalFolder(folder)) return false;
+  if (!GetFileInformationByHandle(hPage, &id) || !JournalFolder(folder, bMake)) return false;
   return snprintf(journalName, MAX_PATH, "%s\\%08lX%08lX%08lX.tbj", folder,
                   (unsigned long)id.dwVolumeSerialNumber, (unsigned long)id.nFileIndexHigh,
                   (unsigned long)id.nFileIndexLow) < MAX_PATH;
@@ -49,7 +54,7 @@ static bool NewNameFor(const char *journalName, char *newName) {
 
 bool WriteJournal(HANDLE hPage, const char *fileName, const PAGEIMAGE &page, char *journalName) {
   char newName[MAX_PATH];
-  if (!JournalNameFor(hPage, journalName) || !NewNameFor(journalName, newName)) return false;
+  if (!JournalNameFor(hPage, journalName, true) || !NewNameFor(journalName, newName)) return false;
   const DWORD nameBytes = (DWORD)strlen(fileName);
   const DWORD pageBytes = PAGE_HEADER_BYTES + page.pixelBytes;
   DWORD sum = Checksum(CHECKSUM_START, (const BYTE *)JOURNAL_MAGIC, 4);
@@ -111,7 +116,7 @@ void ReplayJournal(const char *fileName) {
   if (hPage == INVALID_HANDLE_VALUE) return;
   char journalName[MAX_PATH], newName[MAX_PATH];
   HANDLE hJournal = INVALID_HANDLE_VALUE;
-  if (JournalNameFor(hPage, journalName)) {
+  if (JournalNameFor(hPage, journalName, false)) {
     if (NewNameFor(journalName, newName)) DeleteFileA(newName);  // a journal never finished
     hJournal = CreateFileA(journalName, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, NULL);

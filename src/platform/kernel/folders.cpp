@@ -52,6 +52,8 @@ BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   if (mkdir(tbw::HostPath(lpPathName).c_str(), 0777) != 0) {
     if (errno == EEXIST)
       SetLastError(ERROR_ALREADY_EXISTS);
+    else if (errno == ENOENT)
+      SetLastError(ERROR_PATH_NOT_FOUND);  // a folder on the way is missing
     else
       tbw::SetLastErrorFromErrno(errno);
     return FALSE;
