@@ -2,8 +2,10 @@
 // skipping, the title strip, and the end when no page can be loaded.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "app/globals.h"
 #include "app/ids.h"
 #include "harness/harness.h"
+#include "kernel/file_faults.h"
+#include "page/colours.h"
+#include "page/gmem.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
 #include "common/program_dir.h"
@@ -196,6 +201,45 @@ TEST_F(PageList, AFailedSaveIsToldOnceInABoxOverTheMainWindowAndTheProgramGoesOn
   EXPECT_EQ(38702u, fs::file_size("BAT.TB3")) << "the read-only page as it was";
   EXPECT_EQ(304678u, fs::file_size("BUSHBABY.TB3"));
   EXPECT_EQ(0, PassEndingScreen());
+}
+
+// A save in place killed in the middle of the pixels is finished when the program next starts:
+// the page comes up as it was saved, not as a damaged page.
+TEST_F(PageList, ASaveInPlaceCutShortIsFinishedAtTheNextStart) {
+  fs::create_directory("keep");
+  ASSERT_EQ(0, link("BAT.TB3", "keep/BAT.TB3"));  // a second name: the page is saved in place
+  // In a child, as an earlier run: the page painted, then saved, killed at a file change.
+  auto saveKilledAt = [](int change) {
+    const pid_t child = fork();
+    if (child == 0) {
+      BuildColourTemplate();
+      if (!AllocPageBuffers() || !LoadPage("BAT.TB3")) _exit(1);
+      memset(lpDib, 117, 1000);
+      tbw::InjectFileFault(change, tbw::FileFault::kAbort, 0);
+      WritePageFile("BAT.TB3", nullptr);
+      _exit(tbw::FileChangesSeen());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const Bytes lineArt = ReadBytes("BAT.TB3");
+  const int changes = saveKilledAt(INT_MAX);  // a whole save, counting its changes
+  ASSERT_GT(changes, 4);
+  const Bytes painted = ReadBytes("BAT.TB3");
+  WriteBytes("BAT.TB3", lineArt);
+  // The second-last write is the pixels': the page file is left torn.
+  ASSERT_EQ(tbw::kFaultExitStatus, saveKilledAt(changes - 3));
+  ASSERT_NE(painted, ReadBytes("BAT.TB3"));
+  ASSERT_NE(lineArt, ReadBytes("BAT.TB3"));
+
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(tbh::MessageBoxes().empty()) << "no damaged page";
+  EXPECT_EQ(0, nPage);
+  EXPECT_EQ(painted, ReadBytes("BAT.TB3"));
+  EXPECT_EQ(painted, ReadBytes("keep/BAT.TB3"));
+  EXPECT_EQ(117, lpDib[999]);
 }
 
 }  // namespace
