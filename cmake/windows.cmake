@@ -43,7 +43,7 @@ target_link_options(tintabel3 PRIVATE -static -static-libgcc -static-libstdc++)
 # Windows XP (5.01) loads it; stripped, as shipped.
 target_link_options(tintabel3 PRIVATE -s -Wl,--major-subsystem-version,5,--minor-subsystem-version,1
                     -Wl,--major-os-version,5,--minor-os-version,1)
-target_link_libraries(tintabel3 PRIVATE ddraw winmm comdlg32 gdi32 user32)
+target_link_libraries(tintabel3 PRIVATE ddraw winmm comdlg32 gdi32 user32 shell32)
 set_target_properties(tintabel3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The single-instance handle must sit in a section that every process of the file shares.

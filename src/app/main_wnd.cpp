@@ -25,17 +25,24 @@ static int bEnding = 0;
 // A close that did not come through Quit (the system's or the window manager's) must not lose
 // the child's colouring either. It is saved before the ending screen shows, so that nothing is
 // lost if the program is ended while that screen is up.
-static void SavePageOnClose() {
+// At a session end a failed save is not told: a box would keep the session waiting.
+static void SavePageOnClose(BOOL bSessionEnd) {
   if (bQuitSaved) return;
   bQuitSaved = 1;  // first: a session end under a box that the save shows saves no more
-  if (ScreenState == SCREEN_MAIN && CurrentPageInMemory()) SavePage(PageFiles[nPage]);
+  if (ScreenState != SCREEN_MAIN || !CurrentPageInMemory()) return;
+  if (bSessionEnd) {
+    DWORD dwError;
+    WritePageFile(PageFiles[nPage], &dwError);
+  } else {
+    SavePage(PageFiles[nPage]);
+  }
 }
 
 // The session ends (shutdown, restart, log-off): the process may be ended as soon as this
 // returns, whatever is up (a dialog, a box, a fill), so the page is saved now and the
 // ending screen is not waited for.
 static void OnEndSession() {
-  SavePageOnClose();
+  SavePageOnClose(TRUE);
   MidiManager.StopMusic();
   RestoreScreenMode();
 }
@@ -43,7 +50,7 @@ static void OnEndSession() {
 static LRESULT OnClose(HWND hwnd) {
   if (bEnding) return 0;
   bEnding = 1;
-  SavePageOnClose();
+  SavePageOnClose(FALSE);
   RunDialog(hwnd, DLG_ENDING, EndingDlgProc, 0);
   DestroyWindow(hwnd);
   return 0;

@@ -40,7 +40,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
   SetFullScreenMode();
   SetOutOfMemoryHandler(OutOfMemoryBox);
   if (!AllocPageBuffers()) return 0;
-  RemoveStaleSaves();
+  RecoverSaves();
   InitDialogTables();
 
   hbmTopBottom = LoadBitmapA(hInst, "TopBottomBorder");

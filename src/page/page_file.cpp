@@ -17,8 +17,7 @@ BYTE *lpDibPrint = NULL;
 
 // The magic "TB" as the little-endian WORD it is read as.
 static const WORD PAGE_MAGIC = 'T' | ('B' << 8);
-static const DWORD HEADER_BYTES = sizeof(BITMAPFILEHEADER) + sizeof(PAGEINFO);  // 1078
-static const DWORD INFO_HEADER_BYTES = sizeof(BITMAPINFOHEADER);                // 40
+static const DWORD INFO_HEADER_BYTES = sizeof(BITMAPINFOHEADER);  // 40
 
 static void PageMissingBox(const char *fileName) {
   char text[512];
@@ -71,9 +70,13 @@ static bool ReadPageFile(HFILE hf, PAGEREAD &page) {
     page.pixelBytes = (DWORD)(((w + 31) / 32) * 4 * h);
   } else {
     if (infoRead != sizeof page.info || bih.biSizeImage > PAGE_BUFFER_BYTES) return false;
-    // An 8-bit page holds W x H bytes whatever its header claims: a larger count reads no
-    // more, a smaller one leaves the rest of the page blank.
-    page.pixelBytes = bih.biSizeImage < w * h ? bih.biSizeImage : (DWORD)(w * h);
+    // The count may legally be 0 for an uncompressed bitmap, and is often wrong: the page is
+    // the W x H bytes after bfOffBits, as many of them as the file holds, the rest blank. A
+    // file short of the count its header gives is damaged.
+    const long long held = (long long)fileBytes - page.fh.bfOffBits;
+    const long long claimed = bih.biSizeImage < w * h ? bih.biSizeImage : w * h;
+    if (held < claimed) return false;
+    page.pixelBytes = (DWORD)(held < w * h ? held : w * h);
   }
   if ((long long)page.fh.bfOffBits + page.pixelBytes > fileBytes) return false;
   if (_llseek(hf, (LONG)page.fh.bfOffBits, FILE_BEGIN) != (LONG)page.fh.bfOffBits) return false;
@@ -130,136 +133,6 @@ int LoadPage(const char *fileName) {
   DescribeAsEightBitPage(page);
   bmfhPage = page.fh;
   bmiPage = page.info;
-  return 1;
-}
-
-// Where an open file really lies, every link followed; 0 when that cannot be told. Windows
-// before Vista has neither file links nor the call, which is therefore looked up.
-typedef DWORD(WINAPI *FINALPATHPROC)(HANDLE, LPSTR, DWORD, DWORD);
-static DWORD FinalPathOf(HANDLE hFile, char *path, DWORD size) {
-  static FINALPATHPROC pfnFinalPath = reinterpret_cast<FINALPATHPROC>(reinterpret_cast<void *>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-  if (!pfnFinalPath) return 0;
-  DWORD n = pfnFinalPath(hFile, path, size, FILE_NAME_NORMALIZED);
-  return n < size ? n : 0;
-}
-
-// The temporary file of a save: beside the file that the page file's name leads to.
-static bool TempNameFor(const char *target, char *tempName) {
-  return snprintf(tempName, MAX_PATH, "%s.tmp", target) < MAX_PATH;
-}
-
-// Removes `tempName` if it was last written before `ftStart`.
-static void RemoveIfOlder(const char *tempName, const FILETIME &ftStart) {
-  HANDLE h = CreateFileA(tempName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (h == INVALID_HANDLE_VALUE) return;
-  FILETIME ftWrite;
-  BOOL bOld = GetFileTime(h, NULL, NULL, &ftWrite) && CompareFileTime(&ftWrite, &ftStart) < 0;
-  CloseHandle(h);
-  if (bOld) DeleteFileA(tempName);
-}
-
-void RemoveStaleSave(const char *fileName, const FILETIME &ftStart) {
-  char tempName[MAX_PATH];
-  if (TempNameFor(fileName, tempName)) RemoveIfOlder(tempName, ftStart);
-  HANDLE hPage = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (hPage == INVALID_HANDLE_VALUE) return;
-  char target[MAX_PATH];
-  DWORD n = FinalPathOf(hPage, target, sizeof target);
-  CloseHandle(hPage);
-  if (n != 0 && TempNameFor(target, tempName)) RemoveIfOlder(tempName, ftStart);
-}
-
-// Writes `count` bytes at the file's current position; false unless all were written.
-static bool WriteAll(HANDLE hFile, const void *bytes, DWORD count) {
-  DWORD written = 0;
-  return WriteFile(hFile, bytes, count, &written, NULL) && written == count;
-}
-
-// The page file's bytes: both headers as they stand in memory, then the W x H pixels.
-static bool WritePage(HANDLE hFile, const BYTE *header, DWORD pixelBytes) {
-  return WriteAll(hFile, header, HEADER_BYTES) && WriteAll(hFile, lpDib, pixelBytes);
-}
-
-// Rewrites the open page file itself, for a folder where no file can be made beside it. The
-// old bytes are kept in memory and put back if the new ones cannot all be written.
-static bool SaveInPlace(HANDLE hFile, const BYTE *header, DWORD pixelBytes) {
-  const DWORD newBytes = HEADER_BYTES + pixelBytes;
-  const DWORD oldBytes = GetFileSize(hFile, NULL);
-  if (oldBytes == INVALID_FILE_SIZE) return false;
-  const DWORD keep = oldBytes < newBytes ? oldBytes : newBytes;
-  std::unique_ptr<BYTE[]> old(new BYTE[keep ? keep : 1]);
-  DWORD read = 0;
-  if (SetFilePointer(hFile, 0, NULL, FILE_BEGIN) != 0 ||
-      !ReadFile(hFile, old.get(), keep, &read, NULL) || read != keep ||
-      SetFilePointer(hFile, 0, NULL, FILE_BEGIN) != 0)
-    return false;
-  if (WritePage(hFile, header, pixelBytes) && SetEndOfFile(hFile) && FlushFileBuffers(hFile))
-    return true;
-  if (SetFilePointer(hFile, 0, NULL, FILE_BEGIN) == 0 && WriteAll(hFile, old.get(), keep) &&
-      SetFilePointer(hFile, oldBytes, NULL, FILE_BEGIN) == oldBytes)
-    SetEndOfFile(hFile);
-  FlushFileBuffers(hFile);
-  return false;
-}
-
-// Writes the page through a temporary file beside the page file, flushed and then renamed
-// over it, so that a crash at any moment leaves the old page or the new one. The page file
-// keeps its place (a linked page is saved where the link leads), its permissions and its
-// owner; a read-only page file is left alone.
-int SavePage(const char *fileName) {
-  const long long w = PageWidth(), h = PageHeight();
-  // Never replace a page file with a page that is not there.
-  if (!lpDib || w <= 0 || h <= 0 || w * h > (long long)PAGE_BUFFER_BYTES) return 0;
-  BYTE header[HEADER_BYTES];
-  memcpy(header, &bmfhPage, sizeof bmfhPage);
-  memcpy(header + sizeof bmfhPage, &bmiPage, sizeof bmiPage);
-  const DWORD pixelBytes = (DWORD)(w * h);
-
-  char target[MAX_PATH];
-  HANDLE hPage = INVALID_HANDLE_VALUE;
-  DWORD attributes = GetFileAttributesA(fileName);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return 0;
-    if (snprintf(target, sizeof target, "%s", fileName) >= (int)sizeof target) return 0;
-  } else {
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return 0;
-    hPage = CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hPage == INVALID_HANDLE_VALUE) return 0;  // there, but not ours to write
-    // Without a link to follow (or a way to), the page file is where its name says.
-    if (!FinalPathOf(hPage, target, sizeof target)) snprintf(target, sizeof target, "%s", fileName);
-  }
-
-  char tempName[MAX_PATH];
-  if (!TempNameFor(target, tempName)) {
-    if (hPage != INVALID_HANDLE_VALUE) CloseHandle(hPage);
-    return 0;
-  }
-  DeleteFileA(tempName);  // left by a save that was cut short
-  HANDLE hTemp =
-      CreateFileA(tempName, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (hTemp == INVALID_HANDLE_VALUE) {
-    bool ok = false;
-    if (GetLastError() == ERROR_ACCESS_DENIED && hPage != INVALID_HANDLE_VALUE)
-      ok = SaveInPlace(hPage, header, pixelBytes);
-    if (hPage != INVALID_HANDLE_VALUE) CloseHandle(hPage);
-    return ok ? 1 : 0;
-  }
-  bool ok = WritePage(hTemp, header, pixelBytes) && FlushFileBuffers(hTemp);
-  ok = CloseHandle(hTemp) && ok;
-  if (hPage != INVALID_HANDLE_VALUE) {
-    CloseHandle(hPage);
-    ok = ok && ReplaceFileA(target, tempName, NULL, 0, NULL, NULL);
-  } else {
-    ok = ok && MoveFileExA(tempName, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  }
-  if (!ok) {
-    DeleteFileA(tempName);
-    return 0;
-  }
   return 1;
 }
 

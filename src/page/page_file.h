@@ -24,11 +24,17 @@ extern BYTE *lpDibPrint;  // the page turned a quarter, with a 4-pixel border, f
 #define PAGE_TOP 70
 
 int LoadPage(const char *fileName);
+// Writes the page into `fileName`, replacing what it held; 1 when it is there. A failure is
+// told once per page file and run, in a box naming the file and the reason.
 int SavePage(const char *fileName);
+// SavePage without the box: the reason of a failure goes to *pdwError (0 when there was no
+// page to save).
+int WritePageFile(const char *fileName, DWORD *pdwError);
 int DrawPage(HDC hdc);
-// Removes the temporary file that a save of `fileName` cut short left behind, if it was
-// written before `ftStart` (the program's start).
-void RemoveStaleSave(const char *fileName, const FILETIME &ftStart);
+// At start-up, before any page is loaded: finishes a save of `fileName` that a crash cut
+// short in the page file itself, and removes the temporary file of one cut short beside it
+// (if it was written before `ftStart`, the program's start).
+void RecoverSave(const char *fileName, const FILETIME &ftStart);
 // 1-bit pixels to colour indices, most significant bit first: set -> blank, clear -> line.
 void ExpandLineArtRow(const BYTE *src, BYTE *dst, int byteCount);
 

@@ -26,10 +26,10 @@ static void NoUsablePage() {
   DestroyWindow(hwndMain);
 }
 
-void RemoveStaleSaves() {
+void RecoverSaves() {
   FILETIME ftStart;
   GetSystemTimeAsFileTime(&ftStart);
-  for (int i = 0; i < PAGE_COUNT; i++) RemoveStaleSave(PageFiles[i], ftStart);
+  for (int i = 0; i < PAGE_COUNT; i++) RecoverSave(PageFiles[i], ftStart);
 }
 
 void LoadFirstPage() {

@@ -16,8 +16,8 @@ extern const int PageTitles[PAGE_COUNT];  // strip of the titles bitmap for each
 // Whether the page in memory is the page nPage names, so that saving it into
 // PageFiles[nPage] is right.
 bool CurrentPageInMemory();
-// Removes what saves cut short by an ended run left beside the page files.
-void RemoveStaleSaves();
+// Finishes or clears away the saves of the page files that an ended run cut short.
+void RecoverSaves();
 // Loads the first loadable page from nPage on; shuts the program down if none loads.
 void LoadFirstPage();
 int NextPage(HWND hwnd);      // ID_PAGEDOWN

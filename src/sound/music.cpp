@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/diagnostics.h"
+#include "app/same_file.h"
 #include "sound/midi_player.h"
 
 const char *const MusicFileList[MUSIC_FILES] = {"tintabel3.mid"};
@@ -21,6 +22,12 @@ void MIDI_MANAGER::InitializeFileNames(const char *const *names, HWND window) {
     if (length > 0 && length < sizeof szDirectory)
       needed = snprintf(szPath, sizeof szPath, "%s\\%s", szDirectory, entry.pszName);
     if (needed < 0 || needed >= static_cast<int>(sizeof szPath)) szPath[0] = '\0';
+    // A current folder named outside the code page comes back with its letters replaced, so
+    // that the full path names no file or another one: the bare name, in the current folder,
+    // still names the tune.
+    if (szPath[0] && !SameFileNamed(szPath, entry.pszName) &&
+        GetFileAttributesA(entry.pszName) != INVALID_FILE_ATTRIBUTES)
+      snprintf(szPath, sizeof szPath, "%s", entry.pszName);
     // The player rereads this path when the music loops on its timer thread: an unchanged
     // path is left untouched.
     if (strcmp(szPath, entry.szFullPath) != 0) strcpy(entry.szFullPath, szPath);

@@ -38,13 +38,20 @@ inline std::string EnterScratchFolder() {
 }
 
 // A fresh private folder (/tmp/<prefix>-XXXXXX) made the current directory for as long as it
-// lives; then the previous directory comes back and the folder is removed.
+// lives; then the previous directory comes back and the folder is removed. The user's folder
+// for state that outlives a run (XDG_STATE_HOME) is a fresh one of its own meanwhile, so that
+// what a test leaves there is its own.
 class ScratchDir {
  public:
   explicit ScratchDir(const char *prefix) {
     std::string templ = std::string("/tmp/") + prefix + "-XXXXXX";
     if (mkdtemp(templ.data()) == nullptr) std::abort();
     path_ = templ;
+    std::string stateTempl = std::string("/tmp/") + prefix + "-state-XXXXXX";
+    if (mkdtemp(stateTempl.data()) == nullptr) std::abort();
+    state_ = stateTempl;
+    if (const char *old = std::getenv("XDG_STATE_HOME")) oldState_ = old;
+    setenv("XDG_STATE_HOME", stateTempl.c_str(), 1);
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -52,13 +59,21 @@ class ScratchDir {
     std::error_code ec;
     std::filesystem::current_path(home_, ec);
     std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(state_, ec);
+    if (oldState_.empty())
+      unsetenv("XDG_STATE_HOME");
+    else
+      setenv("XDG_STATE_HOME", oldState_.c_str(), 1);
   }
   ScratchDir(const ScratchDir &) = delete;
   ScratchDir &operator=(const ScratchDir &) = delete;
   const std::filesystem::path &path() const { return path_; }
+  // XDG_STATE_HOME while it lives.
+  const std::filesystem::path &state() const { return state_; }
 
  private:
-  std::filesystem::path path_, home_;
+  std::filesystem::path path_, home_, state_;
+  std::string oldState_;
 };
 
 inline std::string ReadWholeFile(const std::string &path) {

@@ -239,10 +239,15 @@ TEST_F(PageFile, FailedSaveReportsFailureAndKeepsTheOldFile) {
   // The temporary file cannot be made: a folder stands in its place.
   std::filesystem::create_directory("ART.TB3.tmp");
   std::filesystem::create_directory("ART.TB3.tmp/x");
+  tbh::AnswerMessageBoxes({IDOK, IDOK});
   EXPECT_EQ(0, SavePage("ART.TB3"));
   EXPECT_EQ(old, ReadBytes("ART.TB3"));
   EXPECT_EQ(0, SavePage("no-such-folder/ART.TB3"));
-  EXPECT_TRUE(tbh::MessageBoxes().empty()) << "a failed save is not reported to the user";
+  ASSERT_EQ(2u, tbh::MessageBoxes().size()) << "each failed save is told";
+  EXPECT_EQ(
+      "The colouring could not be saved in the file no-such-folder/ART.TB3 because the "
+      "file could not be written.",
+      tbh::MessageBoxes()[1].text);
 }
 
 TEST_F(PageFile, NoPageInMemoryNeverReplacesAFile) {

@@ -17,10 +17,11 @@ RGBQUAD ColourOf(int i) { return RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0}
 struct Odd {
   const char *what;
   int w, h;
-  size_t field;    // header offset to overwrite, 0 for none
-  uint32_t value;  // its new value
-  size_t gap;      // bytes put between the colour table and the pixels (bfOffBits moves)
-  int pixelsRead;  // how many pixel bytes the page really has
+  size_t field;         // header offset to overwrite, 0 for none
+  uint32_t value;       // its new value
+  size_t gap;           // bytes put between the colour table and the pixels (bfOffBits moves)
+  int pixelsRead;       // how many pixel bytes the page really has
+  int pixelsHeld = -1;  // the file cut after this many pixel bytes; -1 for all of them
 };
 
 // A 660 x 460 page that claims 24 bits would draw three times its buffer.
@@ -35,8 +36,13 @@ const Odd kOdd[] = {
     {"bit fields", 16, 8, 30, 3, 0, 128},
     {"pixels further on", 16, 8, 0, 0, 500, 128},
     {"more pixel bytes than pixels", 16, 8, 34, 200, 0, 128},
-    {"fewer pixel bytes than pixels", 16, 8, 34, 50, 0, 50},
-    {"no pixel bytes", 16, 8, 34, 0, 0, 0},
+    {"fewer pixel bytes than pixels", 16, 8, 34, 50, 0, 128},
+    {"no pixel bytes", 16, 8, 34, 0, 0, 128},
+    {"no pixel bytes, a whole page", 660, 460, 34, 0, 0, 303600},
+    {"fewer pixel bytes than pixels, a whole page", 660, 460, 34, 1000, 0, 303600},
+    {"fewer pixel bytes than pixels, file cut short", 16, 8, 34, 50, 0, 100, 100},
+    {"no pixel bytes, file cut short", 16, 8, 34, 0, 0, 70, 70},
+    {"no pixel bytes, file ends at the colour table", 16, 8, 34, 0, 0, 0, 0},
 };
 
 Bytes OddFile(const Odd &c) {
@@ -49,6 +55,7 @@ Bytes OddFile(const Odd &c) {
     Put16(file, 28, uint16_t(c.value));
   else if (c.field)
     Put32(file, c.field, c.value);
+  if (c.pixelsHeld >= 0) file.resize(1078 + c.gap + c.pixelsHeld);
   return file;
 }
 

@@ -1,8 +1,11 @@
 // The page list driven through the whole program: the first page, stepping with saving and
 // skipping, the title strip, and the end when no page can be loaded.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +13,9 @@
 #include "app/globals.h"
 #include "app/ids.h"
 #include "harness/harness.h"
+#include "kernel/file_faults.h"
+#include "page/colours.h"
+#include "page/gmem.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
 #include "common/bmp_file.h"
@@ -143,13 +149,86 @@ TEST_F(PageList, SteppingWhenNoPageLoadsAnyMoreEndsAfterOneTurn) {
   // Every page file gone; where the current one was, a folder that no save can replace.
   for (const char *f : kFiles) fs::remove(f);
   fs::create_directories("BAT.TB3/keep");
-  tbh::AnswerMessageBoxes(std::vector<int>(7, IDOK));
+  tbh::AnswerMessageBoxes(std::vector<int>(8, IDOK));
   PostMessageA(hwndMain, WM_COMMAND, ID_PAGEDOWN, 0);
   EXPECT_EQ(0, tbh::JoinProgram());
   const std::vector<std::string> texts = BoxTexts();
-  ASSERT_EQ(7u, texts.size()) << "one box for each of the six pages, then the last";
-  for (int i = 0; i < 5; i++) EXPECT_EQ(Missing(kFiles[i + 1]), texts[i]);
-  EXPECT_EQ(kUnusable, texts[6]);
+  ASSERT_EQ(8u, texts.size()) << "the failed save, one box for each of the six pages, the last";
+  EXPECT_EQ(
+      "The colouring could not be saved in the file BAT.TB3 because the file could not be "
+      "written.",
+      texts[0]);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(Missing(kFiles[i + 1]), texts[i + 1]);
+  EXPECT_EQ(kUnusable, texts[7]);
+}
+
+TEST_F(PageList, AFailedSaveIsToldOnceInABoxOverTheMainWindowAndTheProgramGoesOn) {
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  ASSERT_EQ(0, chmod("BAT.TB3", 0444));
+  const std::string told =
+      "The colouring could not be saved in the file BAT.TB3 because the file or its folder is "
+      "read-only.";
+  Command(ID_PAGEDOWN);
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  EXPECT_FALSE(IsWindowEnabled(hwndMain)) << "the box is the main window's";
+  EXPECT_EQ((std::vector<std::string>{told}), BoxTexts());
+  EXPECT_EQ("Tintabel", tbh::MessageBoxes().back().caption);
+  EXPECT_EQ(unsigned(MB_ICONEXCLAMATION), tbh::MessageBoxes().back().type);
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(1, nPage) << "the step went on";
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
+
+  // Back to the page and away again, then Quit on it: told once in the run.
+  Command(ID_PAGEUP);
+  EXPECT_EQ(0, nPage);
+  Command(ID_PAGEDOWN);
+  Command(ID_PAGEUP);
+  Command(ID_QUIT);
+  EXPECT_EQ((std::vector<std::string>{told}), BoxTexts()) << "pages that saved said nothing";
+  EXPECT_EQ(38702u, fs::file_size("BAT.TB3")) << "the read-only page as it was";
+  EXPECT_EQ(304678u, fs::file_size("BUSHBABY.TB3"));
+  EXPECT_EQ(0, PassEndingScreen());
+}
+
+// A save in place killed in the middle of the pixels is finished when the program next starts:
+// the page comes up as it was saved, not as a damaged page.
+TEST_F(PageList, ASaveInPlaceCutShortIsFinishedAtTheNextStart) {
+  fs::create_directory("keep");
+  ASSERT_EQ(0, link("BAT.TB3", "keep/BAT.TB3"));  // a second name: the page is saved in place
+  // In a child, as an earlier run: the page painted, then saved, killed at a file change.
+  auto saveKilledAt = [](int change) {
+    const pid_t child = fork();
+    if (child == 0) {
+      BuildColourTemplate();
+      if (!AllocPageBuffers() || !LoadPage("BAT.TB3")) _exit(1);
+      memset(lpDib, 117, 1000);
+      tbw::InjectFileFault(change, tbw::FileFault::kAbort, 0);
+      WritePageFile("BAT.TB3", nullptr);
+      _exit(tbw::FileChangesSeen());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const Bytes lineArt = ReadBytes("BAT.TB3");
+  const int changes = saveKilledAt(INT_MAX);  // a whole save, counting its changes
+  ASSERT_GT(changes, 4);
+  const Bytes painted = ReadBytes("BAT.TB3");
+  WriteBytes("BAT.TB3", lineArt);
+  // The second-last write is the pixels': the page file is left torn.
+  ASSERT_EQ(tbw::kFaultExitStatus, saveKilledAt(changes - 3));
+  ASSERT_NE(painted, ReadBytes("BAT.TB3"));
+  ASSERT_NE(lineArt, ReadBytes("BAT.TB3"));
+
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(tbh::MessageBoxes().empty()) << "no damaged page";
+  EXPECT_EQ(0, nPage);
+  EXPECT_EQ(painted, ReadBytes("BAT.TB3"));
+  EXPECT_EQ(painted, ReadBytes("keep/BAT.TB3"));
+  EXPECT_EQ(117, lpDib[999]);
 }
 
 }  // namespace

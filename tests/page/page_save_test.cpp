@@ -1,6 +1,7 @@
 // Where and how a save puts the page: through a link to where it leads, keeping the page
-// file's permissions and owner, leaving a read-only page alone, and in place where the
-// folder cannot take a temporary file.
+// file's permissions and owner, leaving a read-only page alone, in place where the folder
+// cannot take a temporary file or replacing the file would change what it is; and the box
+// that tells a failed save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "kernel/code_page.h"
+#include "kernel/file_faults.h"
 #include "page_test_util.h"
 
 namespace {
@@ -89,11 +92,11 @@ TEST_F(PageSave, AReadOnlyPageFileIsNotReplaced) {
   const Bytes file = LoadAndPaint("ART.TB3");
   ASSERT_EQ(0, chmod("ART.TB3", 0444));
   const ino_t inode = StatOf("ART.TB3").st_ino;
+  tbh::AnswerMessageBoxes({IDOK});
   EXPECT_EQ(0, SavePage("ART.TB3"));
   EXPECT_EQ(file, ReadBytes("ART.TB3"));
   EXPECT_EQ(inode, StatOf("ART.TB3").st_ino);
   EXPECT_FALSE(fs::exists("ART.TB3.tmp"));
-  EXPECT_TRUE(tbh::MessageBoxes().empty()) << "a failed save is not reported";
 }
 
 TEST_F(PageSave, AWritablePageInAFolderThatIsNotIsWrittenInPlace) {
@@ -115,6 +118,114 @@ TEST_F(PageSave, AWritablePageInAFolderThatIsNotIsWrittenInPlace) {
   EXPECT_EQ(expected, ReadBytes("shut/ART.TB3"));
   EXPECT_EQ(inode, StatOf("shut/ART.TB3").st_ino);
   EXPECT_FALSE(fs::exists("shut/ART.TB3.tmp"));
+}
+
+// A save that fails tells the page file and the reason, once for each page file in a run.
+struct FailedSave {
+  const char *file;
+  DWORD error;  // the failure every file change meets from the first; 0: a read-only page
+  const char *reason;
+};
+const FailedSave kFailedSaves[] = {
+    {"RO.TB3", 0, "the file or its folder is read-only."},
+    {"FULL.TB3", ERROR_DISK_FULL, "the disk is full."},
+    {"STICK.TB3", ERROR_WRITE_PROTECT, "the disk is write-protected."},
+    {"HELD.TB3", ERROR_SHARING_VIOLATION, "another program is using the file."},
+    {"IO.TB3", ERROR_INVALID_PARAMETER, "the file could not be written."},
+};
+
+TEST_F(PageSave, AFailedSaveIsToldOncePerPageFileWithItsNameAndReason) {
+  for (const FailedSave &c : kFailedSaves) {
+    SCOPED_TRACE(c.file);
+    const Bytes file = LoadAndPaint(c.file);
+    if (c.error == 0) {
+      ASSERT_EQ(0, chmod(c.file, 0444));
+    }
+    const size_t boxes = tbh::MessageBoxes().size();
+    for (int attempt = 0; attempt < 2; attempt++) {
+      if (c.error) tbw::InjectFileFault(1, tbw::FileFault::kFail, c.error);
+      tbh::AnswerMessageBoxes({IDOK});
+      EXPECT_EQ(0, SavePage(c.file)) << "attempt " << attempt;
+      tbw::InjectFileFault(0, tbw::FileFault::kNone, 0);
+    }
+    EXPECT_EQ(file, ReadBytes(c.file)) << "the page file as it was";
+    const std::vector<tbh::BoxRecord> shown = tbh::MessageBoxes();
+    ASSERT_EQ(boxes + 1, shown.size()) << "one box for two failed saves";
+    EXPECT_EQ("Tintabel", shown.back().caption);
+    EXPECT_EQ(std::string("The colouring could not be saved in the file ") + c.file + " because " +
+                  c.reason,
+              shown.back().text);
+    EXPECT_EQ(unsigned(MB_ICONEXCLAMATION), shown.back().type);
+  }
+  // A page that saves says nothing.
+  LoadAndPaint("GOOD.TB3");
+  const size_t boxes = tbh::MessageBoxes().size();
+  EXPECT_EQ(1, SavePage("GOOD.TB3"));
+  EXPECT_EQ(boxes, tbh::MessageBoxes().size());
+}
+
+TEST_F(PageSave, AHardLinkedPageStaysOneFileUnderAllItsNames) {
+  LoadAndPaint("ART.TB3");
+  fs::create_hard_link("ART.TB3", "SECOND.TB3");
+  const ino_t inode = StatOf("ART.TB3").st_ino;
+  ASSERT_EQ(1, SavePage("ART.TB3"));
+  EXPECT_EQ(inode, StatOf("ART.TB3").st_ino);
+  EXPECT_EQ(2u, StatOf("ART.TB3").st_nlink);
+  EXPECT_EQ(SavedPage(), ReadBytes("SECOND.TB3"));
+  EXPECT_FALSE(fs::exists("ART.TB3.tmp"));
+}
+
+TEST_F(PageSave, APageOfAnotherUserIsWrittenWhereItStandsAndStaysTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a page of another user takes privilege";
+  // A page of ours that the unprivileged user may write through its group, in a folder it
+  // may write too.
+  ASSERT_EQ(0, chmod(".", 0777));
+  LoadAndPaint("ART.TB3");
+  ASSERT_EQ(0, chown("ART.TB3", 0, kNobody));
+  ASSERT_EQ(0, chmod("ART.TB3", 0664));
+  const ino_t inode = StatOf("ART.TB3").st_ino;
+  const Bytes expected = SavedPage();
+  ASSERT_EQ(0, chmod(scratch_->state().c_str(), 0777));
+  const int saved = AsUnprivilegedUser([] { return SavePage("ART.TB3"); });
+  ASSERT_LE(0, saved) << "no unprivileged user to save as";
+  EXPECT_EQ(1, saved);
+  const struct stat after = StatOf("ART.TB3");
+  EXPECT_EQ(inode, after.st_ino);
+  EXPECT_EQ(0u, after.st_uid) << "the page's owner";
+  EXPECT_EQ(kNobody, after.st_gid);
+  EXPECT_EQ(0664u, after.st_mode & 07777);
+  EXPECT_EQ(expected, ReadBytes("ART.TB3"));
+  EXPECT_FALSE(fs::exists("ART.TB3.tmp"));
+}
+
+TEST_F(PageSave, ALinkToANameLongerThanMaxPathIsSavedWhereItLeads) {
+  std::string folder = fs::current_path().string();
+  for (int i = 0; i < 3; i++) folder += "/" + std::string(90, char('k' + i));
+  fs::create_directories(folder);
+  const std::string real = folder + "/ART.TB3";
+  ASSERT_GT(real.size(), 259u);
+  LoadAndPaint(real.c_str());
+  fs::create_symlink(real, "ART.TB3");
+  ASSERT_EQ(1, LoadPage("ART.TB3"));
+  memset(lpDib, 201, 10);
+  ASSERT_EQ(1, SavePage("ART.TB3"));
+  EXPECT_TRUE(fs::is_symlink("ART.TB3")) << "the link stays a link";
+  EXPECT_EQ(SavedPage(), ReadBytes(real));
+  EXPECT_FALSE(fs::exists("ART.TB3.tmp"));
+}
+
+TEST_F(PageSave, AFolderNamedOutsideTheCodePageIsSavedIn) {
+  fs::create_directory("\xc5\x81ucja");  // Łucja
+  ASSERT_EQ(0, chdir("\xc5\x81ucja"));
+  tbw::SetAsciiCodePage(true);  // the folder's name comes back as "?ucja"
+  LoadAndPaint("ART.TB3");
+  const ino_t inode = StatOf("ART.TB3").st_ino;
+  EXPECT_EQ(1, SavePage("ART.TB3"));
+  tbw::SetAsciiCodePage(false);
+  EXPECT_EQ(SavedPage(), ReadBytes("ART.TB3"));
+  EXPECT_NE(inode, StatOf("ART.TB3").st_ino) << "replaced through a temporary file";
+  EXPECT_FALSE(fs::exists("ART.TB3.tmp"));
+  EXPECT_TRUE(tbh::MessageBoxes().empty());
 }
 
 TEST_F(PageSave, AStaleTemporaryFileOrALinkInItsPlaceIsNotWrittenThrough) {

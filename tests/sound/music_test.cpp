@@ -14,6 +14,7 @@
 #include "app/ids.h"
 #include "common/program_dir.h"
 #include "harness/midi_log.h"
+#include "kernel/code_page.h"
 #include "sound/midi_player.h"
 #include "sound/music.h"
 
@@ -231,6 +232,31 @@ TEST(MusicPath, ADirectoryTooLongForThePathMeansNoMusic) {
   EXPECT_STREQ("", manager.aFileNames[0].szFullPath);
   EXPECT_STREQ("tintabel3.mid", manager.aFileNames[0].pszName);
   for (const tbh::TimerCall &c : tbh::TimerCalls()) EXPECT_NE(tbh::TimerCallKind::SetEvent, c.kind);
+  MidiMessages.CloseDevice();
+  ASSERT_EQ(0, chdir(home.c_str()));
+  std::filesystem::remove_all(templ);
+}
+
+TEST(MusicPath, AFolderNamedOutsideTheCodePageStillFindsTheTune) {
+  tbh::Reset();
+  char templ[] = "/tmp/tb-music-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(templ));
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::path(templ) / "\xc5\x81ucja";  // Łucja
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::string(TB_GEN_DIR) + "/music/tintabel3.mid",
+                             folder / "tintabel3.mid");
+  ASSERT_EQ(0, chdir(folder.c_str()));
+  tbw::SetAsciiCodePage(true);  // the folder's name comes back as "?ucja"
+  MIDI_MANAGER manager{};
+  manager.bActive = 1;
+  manager.InitializeFileNames(MusicFileList, NULL);
+  tbw::SetAsciiCodePage(false);
+  EXPECT_STREQ("tintabel3.mid", manager.aFileNames[0].szFullPath) << "the bare name";
+  bool started = false;
+  for (const tbh::TimerCall &c : tbh::TimerCalls())
+    started |= c.kind == tbh::TimerCallKind::SetEvent;
+  EXPECT_TRUE(started) << "the music plays";
   MidiMessages.CloseDevice();
   ASSERT_EQ(0, chdir(home.c_str()));
   std::filesystem::remove_all(templ);

@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <commdlg.h>
 #include <ddraw.h>
+#include <shlobj.h>
 // UTF-16 string literals for dialog templates.
 #define TBW(s) L##s
 // A variable that every process started from the program file shares.

@@ -24,8 +24,9 @@ DWORD Win32ErrorFromErrno(int err) {
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
       return ERROR_ACCESS_DENIED;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
     case EEXIST:
       return ERROR_FILE_EXISTS;
     case EMFILE:

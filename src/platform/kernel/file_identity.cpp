@@ -11,7 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/code_page.h"
 #include "kernel/errors.h"
+#include "kernel/file_faults.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
 #include "tbw/kernel.h"
@@ -85,6 +87,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName) {
 BOOL WINAPI SetEndOfFile(HANDLE hFile) {
   auto file = FileOf(hFile);
   if (file == nullptr) return FALSE;
+  if (tbw::FileChangeRefused()) return FALSE;
   const off_t at = lseek(file->fd, 0, SEEK_CUR);
   if (at < 0 || ftruncate(file->fd, at) != 0) {
     tbw::SetLastErrorFromErrno(errno);
@@ -105,18 +108,22 @@ DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD c
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  const auto length = static_cast<DWORD>(n);
+  const std::string name = tbw::InCodePage(std::string(path, static_cast<size_t>(n)));
+  const auto length = static_cast<DWORD>(name.size());
   if (lpszFilePath == nullptr || cchFilePath <= length) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return length + 1;
   }
-  std::memcpy(lpszFilePath, path, length);
+  std::memcpy(lpszFilePath, name.c_str(), length);
   lpszFilePath[length] = '\0';
   return length;
 }
 
-// The replacement takes the replaced file's name, its permissions and, where the system
-// lets us, its owner and group; then it is renamed over it and the rename made durable.
+// The replacement takes the replaced file's name, its permissions, its owner and (where the
+// system lets us) its group; then it is renamed over it and the rename made durable. The
+// permissions are the file's access rules only together with its owner: a replacement that
+// cannot be given the owner is refused, and both files keep their names, as when Windows
+// cannot remove the replaced file.
 BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName,
                          LPCSTR lpBackupFileName, DWORD, LPVOID, LPVOID) {
   if (lpReplacedFileName == nullptr || lpReplacementFileName == nullptr ||
@@ -124,6 +131,7 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (tbw::FileChangeRefused()) return FALSE;
   const std::string replaced = tbw::HostPath(lpReplacedFileName);
   const std::string replacement = tbw::HostPath(lpReplacementFileName);
   struct stat old;
@@ -138,16 +146,23 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
   }
   struct stat now;
   bool ok = fstat(fd, &now) == 0 && S_ISREG(now.st_mode);
+  bool ownerKept = true;
   if (ok && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
     // Giving a file away takes privilege; the group alone often works for its owner.
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Left as created: keeping the page matters more than its group.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      ownerKept = now.st_uid == old.st_uid;
+      if (ownerKept && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Left as created: keeping the page matters more than its group.
+      }
     }
   }
-  if (ok) ok = fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok && ownerKept) ok = fchmod(fd, old.st_mode & 07777) == 0;
   const int err = errno;
   close(fd);
+  if (!ownerKept) {
+    SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    return FALSE;
+  }
   if (!ok) {
     tbw::SetLastErrorFromErrno(err);
     return FALSE;
@@ -156,5 +171,33 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  return TRUE;
+}
+
+// The volume is the device the file lies on, the index its inode.
+BOOL WINAPI GetFileInformationByHandle(HANDLE hFile,
+                                       LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
+  auto file = FileOf(hFile);
+  if (file == nullptr) return FALSE;
+  struct stat st;
+  if (lpFileInformation == nullptr || fstat(file->fd, &st) != 0) {
+    tbw::SetLastErrorFromErrno(lpFileInformation == nullptr ? EINVAL : errno);
+    return FALSE;
+  }
+  BY_HANDLE_FILE_INFORMATION &info = *lpFileInformation;
+  info.dwFileAttributes =
+      (st.st_mode & 0222) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  info.ftCreationTime = FileTimeOf(st.st_ctim);
+  info.ftLastAccessTime = FileTimeOf(st.st_atim);
+  info.ftLastWriteTime = FileTimeOf(st.st_mtim);
+  const auto dev = static_cast<uint64_t>(st.st_dev);
+  info.dwVolumeSerialNumber = static_cast<DWORD>(dev ^ (dev >> 32));
+  const auto size = static_cast<uint64_t>(st.st_size);
+  info.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  info.nFileSizeLow = static_cast<DWORD>(size);
+  info.nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  const auto ino = static_cast<uint64_t>(st.st_ino);
+  info.nFileIndexHigh = static_cast<DWORD>(ino >> 32);
+  info.nFileIndexLow = static_cast<DWORD>(ino);
   return TRUE;
 }

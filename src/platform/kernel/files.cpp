@@ -12,6 +12,7 @@
 
 #include "kernel/files.h"
 #include "kernel/errors.h"
+#include "kernel/file_faults.h"
 #include "kernel/handles.h"
 #include "tbw/kernel.h"
 
@@ -73,6 +74,7 @@ int OpenHostFile(const char *name, DWORD access, DWORD disposition, DWORD flags)
     mode = O_RDONLY;
   if (flags & FILE_FLAG_WRITE_THROUGH) mode |= O_DSYNC;
   const mode_t perms = (flags & kAttributeReadOnly) ? 0444 : 0666;
+  if (disposition != OPEN_EXISTING && FileChangeRefused()) return -1;
 
   int fd = -1;
   bool existed = false;
@@ -168,10 +170,12 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  DWORD count = nNumberOfBytesToWrite;
+  const tbw::FileFault fault = tbw::NextFileChange();
+  if (fault != tbw::FileFault::kNone) count /= 2;  // torn: half of it reaches the file
   DWORD done = 0;
-  while (done < nNumberOfBytesToWrite) {
-    const ssize_t n =
-        write(file->fd, static_cast<const char *>(lpBuffer) + done, nNumberOfBytesToWrite - done);
+  while (done < count) {
+    const ssize_t n = write(file->fd, static_cast<const char *>(lpBuffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
@@ -181,6 +185,11 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     done += static_cast<DWORD>(n);
   }
   if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
+  if (fault == tbw::FileFault::kAbort) tbw::AbortForFault();
+  if (fault == tbw::FileFault::kFail) {
+    SetLastError(tbw::InjectedError());
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -245,6 +254,7 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
 BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
   auto file = FileOf(hFile);
   if (file == nullptr) return FALSE;
+  if (tbw::FileChangeRefused()) return FALSE;
   if (fsync(file->fd) != 0) {
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;
@@ -258,6 +268,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (tbw::FileChangeRefused()) return FALSE;
   const std::string from = tbw::HostPath(lpExistingFileName);
   const std::string to = tbw::HostPath(lpNewFileName);
   int rc;
@@ -302,6 +313,7 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  if (tbw::FileChangeRefused()) return FALSE;
   if (unlink(tbw::HostPath(lpFileName).c_str()) != 0) {
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;

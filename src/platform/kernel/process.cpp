@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/code_page.h"
 #include "core/env.h"
 #include "kernel/errors.h"
 #include "tbw/kernel.h"
@@ -50,6 +51,7 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
     cwd.resize(cwd.size() * 2);
   }
   cwd.resize(std::strlen(cwd.c_str()));
+  cwd = tbw::InCodePage(cwd);
   if (lpBuffer == nullptr || nBufferLength <= cwd.size()) return static_cast<DWORD>(cwd.size() + 1);
   std::memcpy(lpBuffer, cwd.c_str(), cwd.size() + 1);
   return static_cast<DWORD>(cwd.size());

@@ -2,6 +2,7 @@
 // renames and deletion, as the page files and printer.dta use them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -256,6 +257,71 @@ TEST(Files, AttributesFinalNamesAndReplacing) {
   EXPECT_EQ(0440u, st.st_mode & 07777);
   EXPECT_FALSE(ReplaceFileA("missing", "page", nullptr, 0, nullptr, nullptr));
   EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+TEST(Files, IdentityLinksAndFolders) {
+  const std::string dir = ktest::EnterScratchFolder();
+  WriteWholeFile("page", "old");
+  ASSERT_EQ(0, link("page", "second"));
+  WriteWholeFile("other", "old");
+  HANDLE a = Open("page", GENERIC_READ, OPEN_EXISTING);
+  HANDLE b = Open("second", GENERIC_READ, OPEN_EXISTING);
+  HANDLE c = Open("other", GENERIC_READ, OPEN_EXISTING);
+  BY_HANDLE_FILE_INFORMATION ia, ib, ic;
+  ASSERT_TRUE(GetFileInformationByHandle(a, &ia));
+  ASSERT_TRUE(GetFileInformationByHandle(b, &ib));
+  ASSERT_TRUE(GetFileInformationByHandle(c, &ic));
+  EXPECT_EQ(2u, ia.nNumberOfLinks);
+  EXPECT_EQ(1u, ic.nNumberOfLinks);
+  EXPECT_EQ(3u, ia.nFileSizeLow);
+  EXPECT_TRUE(ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+              ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow)
+      << "two names of one file";
+  EXPECT_FALSE(ia.nFileIndexHigh == ic.nFileIndexHigh && ia.nFileIndexLow == ic.nFileIndexLow)
+      << "two files";
+  for (HANDLE h : {a, b, c}) CloseHandle(h);
+
+  EXPECT_TRUE(CreateDirectoryA("made", nullptr));
+  EXPECT_FALSE(CreateDirectoryA("made", nullptr));
+  EXPECT_EQ(DWORD(ERROR_ALREADY_EXISTS), GetLastError());
+  EXPECT_FALSE(CreateDirectoryA("missing\\made", nullptr));
+  EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), GetLastError());
+
+  // The local application data is the desktop's state folder, made when asked to.
+  char path[MAX_PATH];
+  setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+  EXPECT_EQ(E_FAIL, SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path));
+  EXPECT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                   SHGFP_TYPE_CURRENT, path));
+  EXPECT_EQ(dir + "/state", path);
+  struct stat st;
+  EXPECT_EQ(0, stat(path, &st));
+  unsetenv("XDG_STATE_HOME");
+}
+
+TEST(Files, AReplacementThatCannotTakeTheOwnerIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user takes privilege to make";
+  const std::string dir = ktest::EnterScratchFolder();
+  ASSERT_EQ(0, chmod(dir.c_str(), 0777));
+  WriteWholeFile("page", "old");
+  ASSERT_EQ(0, chmod("page", 0666));
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    WriteWholeFile("new", "fresh");
+    const bool replaced = ReplaceFileA("page", "new", nullptr, 0, nullptr, nullptr);
+    _exit(!replaced && GetLastError() == ERROR_UNABLE_TO_REMOVE_REPLACED ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no unprivileged user";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "refused, both files keeping their names";
+  EXPECT_EQ("old", ReadWholeFile("page"));
+  EXPECT_EQ("fresh", ReadWholeFile("new"));
+  struct stat st;
+  ASSERT_EQ(0, stat("page", &st));
+  EXPECT_EQ(0u, st.st_uid);
 }
 
 }  // namespace

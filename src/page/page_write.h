@@ -1,0 +1,23 @@
+// The bytes of a page file as a save writes them, and writing them over an existing file.
+#pragma once
+#include "winapi.h"
+
+#define PAGE_HEADER_BYTES 1078  // file header, info header and the 256-entry colour table
+
+// A page file's bytes: the headers, then the W x H pixels.
+struct PAGEIMAGE {
+  const BYTE *header;  // PAGE_HEADER_BYTES
+  const BYTE *pixels;
+  DWORD pixelBytes;
+};
+
+// Writes `count` bytes at the file's current position; false unless all were written.
+bool WriteAll(HANDLE hFile, const void *bytes, DWORD count);
+// Writes the page at the file's current position.
+bool WritePageImage(HANDLE hFile, const PAGEIMAGE &page);
+
+enum OVERWRITE { OVERWRITE_DONE, OVERWRITE_UNDONE, OVERWRITE_TORN };
+// Makes the open file hold exactly the page, flushed to the disk. When that fails, the old
+// bytes, kept in memory, are put back (OVERWRITE_UNDONE) if they can be (else
+// OVERWRITE_TORN); the error of the failure is then in *pdwError.
+OVERWRITE OverwriteWithPage(HANDLE hFile, const PAGEIMAGE &page, DWORD *pdwError);

@@ -1,0 +1,15 @@
+// The journal of a page written where it stands: the new page is first kept whole in the
+// program's own folder, so that a save cut short (a crash, a kill, a pulled plug) is finished
+// at the next start instead of leaving a torn page file.
+#pragma once
+#include "page/page_write.h"
+#include "winapi.h"
+
+// Writes and flushes the journal of `page` for the open page file `hPage`, whose name is
+// `fileName`; its name goes to `journalName` (MAX_PATH). False when it cannot be kept.
+bool WriteJournal(HANDLE hPage, const char *fileName, const PAGEIMAGE &page, char *journalName);
+// The page file holds the page (or its old one) again: the journal goes.
+void DropJournal(const char *journalName);
+// Finishes a save of `fileName` that was cut short: a journal whose page the file does not
+// hold is written into it. A journal that is not whole is dropped: its save never began.
+void ReplayJournal(const char *fileName);
