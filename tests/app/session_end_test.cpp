@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "kernel/file_faults.h"
 #include "page/animation_lock.h"
 #include "run_process.h"
 
@@ -90,6 +91,8 @@ TEST(SessionEndRole, TheSignalEndsTheProgramWhateverIsUp) {
     // Once the fill has painted its first point.
     SignalWhen([x, y] { return bAnimating && *PagePixel(x, y) != kColouring; });
     tbh::Click(70 + x, 70 + y);
+  } else if (scenario == "disk-full") {
+    tbw::InjectFileFault(1, tbw::FileFault::kFail, ERROR_DISK_FULL);
   } else if (scenario == "wipe") {
     SignalWhen([] { return bAnimating != 0; });
     tbh::TypeChar('c');
@@ -135,6 +138,13 @@ TEST_F(SessionEndTest, WithADialogOrABoxUpThePageIsSavedAndTheProgramEnds) {
     EXPECT_EQ(coloured, CountIndex("BAT.TB3", kColouring)) << scenario;
     WriteBytes("BAT.TB3", seeded);
   }
+}
+
+// A session end waits for no one: a save that fails then puts up no box.
+TEST_F(SessionEndTest, ASaveThatFailsThenEndsTheProgramWithoutABox) {
+  const std::vector<uint8_t> seeded = ReadBytes("BAT.TB3");
+  EXPECT_EQ(0, RunCase("disk-full", SIGTERM));
+  EXPECT_EQ(seeded, ReadBytes("BAT.TB3")) << "the page file as it was";
 }
 
 // The page as the animation left it is saved: the fill's first points, the colouring that
