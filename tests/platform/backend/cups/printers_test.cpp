@@ -2,9 +2,13 @@
 // and a job that arrives at the queue's device with its title and drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "backend/cups/connection.h"
 #include "backend/cups/cups.h"
 #include "common/cups_scheduler.h"
 #include "common/pdf_raster.h"
+#include "gdi/objects.h"
 #include "gdi/printer.h"
 #include "winapi.h"
 
@@ -84,15 +88,53 @@ TEST_F(CupsPrinters, AJobArrivesWithItsTitleAndDrawing) {
   EXPECT_EQ(0xFFFFFFu, s.Row(450 + 10)[300 + 10]);
 }
 
-TEST_F(CupsPrinters, ARefusedJobMakesEndDocFail) {
+// A job the scheduler does not print makes EndDoc fail, the sink says why in the scheduler's
+// words (or ours where it has none), and nothing reaches the device.
+struct Failure {
+  const char *what;
+  std::function<bool(CupsScheduler &)> make;
+  const char *reason;
+};
+
+void PrintTo(const Failure &f, std::ostream *os) { *os << f.what; }
+
+class FailingJobs : public CupsPrinters, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FailingJobs, EndDocFailsWithTheReason) {
+  const Failure &f = GetParam();
   HDC hdc = QueueDc();
+  ASSERT_TRUE(hdc);
+  tbw::gdi::PrintSink *sink = tbw::gdi::GetDc(hdc)->printer->sink.get();
   ASSERT_GT(StartDocA(hdc, &kDoc), 0);
   ASSERT_GT(StartPage(hdc), 0);
   ASSERT_GT(EndPage(hdc), 0);
-  ASSERT_TRUE(cups_.RemoveQueue());
-  EXPECT_LE(EndDoc(hdc), 0);
+  ASSERT_TRUE(f.make(cups_)) << f.what;
+  EXPECT_LE(EndDoc(hdc), 0) << f.what;
+  EXPECT_EQ(f.reason, sink->FailureReason()) << f.what;
   DeleteDC(hdc);
-  EXPECT_TRUE(cups_.WaitForJobs(1, 1).empty());
+  cups_.Thaw();
+  EXPECT_TRUE(cups_.WaitForJobs(1, 1).empty()) << f.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingJobs,
+    ::testing::Values(Failure{"the queue is gone", [](CupsScheduler &c) { return c.RemoveQueue(); },
+                              "The printer or class does not exist."},
+                      Failure{"the queue refuses jobs",
+                              [](CupsScheduler &c) { return c.Reject("Out of toner"); },
+                              "Out of toner"},
+                      Failure{"the printer is stopped",
+                              [](CupsScheduler &c) { return c.StopQueue("Lid open"); }, "Lid open"},
+                      Failure{"the device fails and the job is aborted",
+                              [](CupsScheduler &c) { return c.BreakDevice(); },
+                              "The paper tray is empty"},
+                      Failure{"the scheduler stops answering",
+                              [](CupsScheduler &c) {
+                                tbw::cups::SetWaitLimit(std::chrono::milliseconds(300));
+                                c.Freeze();
+                                return true;
+                              },
+                              "The print service did not answer."}),
+    [](const ::testing::TestParamInfo<Failure> &i) { return std::to_string(i.index); });
 
 }  // namespace
