@@ -61,7 +61,8 @@ class CupsScheduler {
     if (!port_) return Fail("no free port");
     server_ = "127.0.0.1:" + std::to_string(port_);
     std::ofstream(root_ / "cupsd.conf")
-        << "Listen " << server_ << "\nServerName 127.0.0.1\nLogLevel warn\nBrowsing No\n"
+        << "Listen " << server_ << "\nServerName 127.0.0.1\nLogLevel warn\nAccessLogLevel all\n"
+        << "Browsing No\n"
         << "WebInterface No\nDefaultAuthType None\n"
         << "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
@@ -135,6 +136,15 @@ class CupsScheduler {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return jobs;
+  }
+
+  // How many requests of IPP operation `op` ("CUPS-Get-Printers") the scheduler has had.
+  int Requests(const std::string &op) {
+    std::ifstream log(root_ / "log/access_log");
+    int n = 0;
+    for (std::string line; std::getline(log, line);)
+      if (line.find(" " + op + " ") != std::string::npos) ++n;
+    return n;
   }
 
   // The title a job arrived with.

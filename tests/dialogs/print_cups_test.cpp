@@ -23,6 +23,7 @@ TEST_P(PrintToCups, TheQueueGetsTheFramedPage) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   PaintMarkers();
   tbh::PressKey('P');
+  ASSERT_TRUE(tbw::commdlg::WaitForPrinters(20000));
   ASSERT_TRUE(tbh::WaitIdle());
   tbw::commdlg::PrintDialogState d = tbw::commdlg::PrintDialogNow();
   ASSERT_TRUE(d.open);

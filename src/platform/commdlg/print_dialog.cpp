@@ -1,9 +1,13 @@
 // PrintDlgA: a modal box in the look of the layer's message boxes that lists where the sheet
 // can go (the system's printers, default first, then "Save as PDF"), with Print and Cancel.
-// The arrow keys or a click choose, Enter prints, Esc cancels.
+// The arrow keys or a click choose, Enter prints, Esc cancels. The box comes up at once: a
+// "Looking for printers..." row stands for the printers until the lookup, on a thread of its
+// own, hands them over.
 #include "commdlg/print_dialog.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "commdlg/destinations.h"
@@ -28,6 +32,7 @@ constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
 constexpr int kPromptH = 24;
 
 std::mutex g_mutex;
+std::condition_variable g_changed;
 PrintDialogState g_state;
 DWORD g_lastError = 0;
 
@@ -38,7 +43,15 @@ struct Box {
   int top = 0;  // first row shown
   HWND print = nullptr, cancel = nullptr;
   bool done = false, accepted = false;
+  // Print was chosen on the "Looking for printers..." row: the default printer is taken as
+  // soon as it is known.
+  bool printWhenFound = false;
 };
+
+bool Looking(const Box &b) {
+  return std::any_of(b.dests.begin(), b.dests.end(),
+                     [](const Destination &d) { return d.kind == Destination::kLooking; });
+}
 
 void Publish(const Box *b, bool open) {
   std::lock_guard<std::mutex> lk(g_mutex);
@@ -47,9 +60,26 @@ void Publish(const Box *b, bool open) {
   if (b)
     for (const Destination &d : b->dests) g_state.entries.push_back(d.label);
   g_state.selected = b ? b->selected : -1;
+  g_state.looking = b && Looking(*b);
+  g_changed.notify_all();
 }
 
 int VisibleRows(const Box &b) { return std::min<int>(static_cast<int>(b.dests.size()), kMaxRows); }
+
+int BoxHeight(const Box &b) {
+  return kCaptionHeight + kPad + kPromptH + VisibleRows(b) * (kRowH + kRowGap) + kPad + kButtonH +
+         kPad;
+}
+
+// Sizes the box to its rows, centred on the screen, the buttons along its foot.
+void Layout(Box *b) {
+  int cy = BoxHeight(*b);
+  MoveWindow(b->hwnd, (800 - kWidth) / 2, std::max(0, (600 - cy) / 2), kWidth, cy, TRUE);
+  int buttonsW = 2 * kButtonW + kButtonGap;
+  int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
+  MoveWindow(b->print, bx, by, kButtonW, kButtonH, TRUE);
+  MoveWindow(b->cancel, bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, TRUE);
+}
 
 RECT RowRect(int i) {
   int y = kCaptionHeight + kPad + kPromptH + i * (kRowH + kRowGap);
@@ -107,11 +137,43 @@ void Paint(Box *b, HDC hdc, int cx, int cy) {
 void Select(Box *b, int i) {
   int n = static_cast<int>(b->dests.size());
   i = std::clamp(i, 0, n - 1);
+  if (i != b->selected) b->printWhenFound = false;
   b->selected = i;
   if (i < b->top) b->top = i;
   if (i >= b->top + kMaxRows) b->top = i - kMaxRows + 1;
   InvalidateRect(b->hwnd, nullptr, FALSE);
   Publish(b, true);
+}
+
+void Accept(Box *b) {
+  if (b->dests[b->selected].kind == Destination::kLooking) {
+    b->printWhenFound = true;
+    return;
+  }
+  b->accepted = true;
+  b->done = true;
+}
+
+// The lookup's answer: the printers take the place of the "Looking for printers..." row.
+// The choice stays where it was: on that row it moves to the default printer, or to "Save
+// as PDF" when there is none.
+void Found(Box *b, std::vector<Destination> printers) {
+  auto looking = std::find_if(b->dests.begin(), b->dests.end(),
+                              [](const Destination &d) { return d.kind == Destination::kLooking; });
+  if (looking == b->dests.end()) return;
+  int at = static_cast<int>(looking - b->dests.begin());
+  bool onLooking = b->selected == at;
+  int count = static_cast<int>(printers.size());
+  b->dests.erase(looking);
+  b->dests.insert(b->dests.begin() + at, printers.begin(), printers.end());
+  if (!onLooking && b->selected > at) b->selected += count - 1;
+  if (onLooking && count == 0) b->selected = static_cast<int>(b->dests.size()) - 1;
+  b->top = 0;
+  Layout(b);
+  bool printNow = b->printWhenFound && count > 0;
+  b->printWhenFound = false;
+  Select(b, b->selected);
+  if (printNow) Accept(b);
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -130,8 +192,10 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (b && HIWORD(wp) == BN_CLICKED) {
-        b->accepted = LOWORD(wp) == IDOK;
-        b->done = true;
+        if (LOWORD(wp) == IDOK)
+          Accept(b);
+        else
+          b->done = true;
       }
       return 0;
     case WM_CLOSE:
@@ -157,8 +221,10 @@ bool BoxKey(Box *b, const MSG &m) {
   if (!target || !box || !user::IsAncestor(box, target)) return false;
   switch (m.wParam) {
     case VK_RETURN:
-      b->accepted = GetFocus() != b->cancel;
-      b->done = true;
+      if (GetFocus() == b->cancel)
+        b->done = true;
+      else
+        Accept(b);
       return true;
     case VK_ESCAPE:
       b->done = true;
@@ -185,15 +251,15 @@ bool BoxKey(Box *b, const MSG &m) {
   }
 }
 
-// Runs the box; the chosen destination's index, or -1 when it was cancelled.
-int RunBox(HWND owner, std::vector<Destination> dests) {
+// Runs the box; the chosen destination, or none when it was cancelled.
+std::optional<Destination> RunBox(HWND owner) {
   user::EnsureSystemClasses();
   if (!user::HasClass(kClass))
     user::RegisterSystemClass(kClass, BoxProc, LoadCursorA(nullptr, IDC_ARROW), 0);
-  Box box;
-  box.dests = std::move(dests);
-  int rows = VisibleRows(box);
-  int cy = kCaptionHeight + kPad + kPromptH + rows * (kRowH + kRowGap) + kPad + kButtonH + kPad;
+  auto shared = std::make_shared<Box>();
+  Box &box = *shared;
+  box.dests = FirstDestinations();
+  int cy = BoxHeight(box);
   int x = (800 - kWidth) / 2, y = std::max(0, (600 - cy) / 2);
 
   Window *top = user::TopLevelOf(FromHandle(owner));
@@ -204,7 +270,7 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
   }
   box.hwnd = CreateWindowExA(WS_EX_TOPMOST, kClass, "Print", WS_POPUP, x, y, kWidth, cy,
                              top ? top->hwnd : nullptr, nullptr, nullptr, &box);
-  int result = -1;
+  std::optional<Destination> result;
   if (box.hwnd) {
     int buttonsW = 2 * kButtonW + kButtonGap;
     int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
@@ -223,11 +289,17 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
     Publish(&box, true);
     ShowWindow(box.hwnd, SW_SHOW);
     SetFocus(box.print);
+    if (Looking(box))
+      LookUpPrinters([weak = std::weak_ptr<Box>(shared)](std::vector<Destination> printers) {
+        // A box closed before the answer came takes no more.
+        if (std::shared_ptr<Box> b = weak.lock(); b && !b->done)
+          Found(b.get(), std::move(printers));
+      });
     int quitCode = 0;
     const user::ModalEnd end = user::RunModalLoop(
         box.hwnd, [&box] { return box.done; }, [&box](const MSG &m) { return BoxKey(&box, m); },
         &quitCode);
-    if (box.done && box.accepted) result = box.selected;
+    if (box.done && box.accepted) result = box.dests[box.selected];
     Publish(nullptr, false);
     if (disabled) EnableWindow(disabled, TRUE);
     disabled = nullptr;
@@ -243,6 +315,12 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
 PrintDialogState PrintDialogNow() {
   std::lock_guard<std::mutex> lk(g_mutex);
   return g_state;
+}
+
+bool WaitForPrinters(int limitMs) {
+  std::unique_lock<std::mutex> lk(g_mutex);
+  return g_changed.wait_for(lk, std::chrono::milliseconds(limitMs),
+                            [] { return g_state.open && !g_state.looking; });
 }
 
 void ResetPrintDialog() {
@@ -264,16 +342,15 @@ BOOL WINAPI PrintDlgA(LPPRINTDLGA pPD) {
     g_lastError = CDERR_STRUCTSIZE;
     return FALSE;
   }
-  std::vector<Destination> dests = ListDestinations();
-  int chosen = RunBox(pPD->hwndOwner, dests);
-  if (chosen < 0) {
+  std::optional<Destination> chosen = RunBox(pPD->hwndOwner);
+  if (!chosen) {
     pPD->hDC = nullptr;
     return FALSE;
   }
   pPD->nCopies = 1;
   pPD->hDC = nullptr;
   if (pPD->Flags & PD_RETURNDC) {
-    pPD->hDC = CreateDestinationDc(dests[chosen]);
+    pPD->hDC = CreateDestinationDc(*chosen, pPD->hwndOwner);
     if (!pPD->hDC) {
       g_lastError = PDERR_CREATEICFAILURE;
       return FALSE;
