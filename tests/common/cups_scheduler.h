@@ -105,6 +105,12 @@ class CupsScheduler {
     return Run("lpadmin -h " + server_ + " -p tbtest -o " + option);
   }
 
+  // Adds another queue like tbtest with the description (printer-info) `info`.
+  bool AddQueue(const std::string &name, const std::string &info) {
+    return Run("lpadmin -h " + server_ + " -p " + name + " -E -v tbfile:" + root_.string() +
+               "/out/" + name + " -m raw -D '" + info + "'");
+  }
+
   // Removes the queue, so that jobs sent to it are refused.
   bool RemoveQueue() { return Run("lpadmin -h " + server_ + " -x tbtest"); }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "backend/cups/connection.h"
+#include "commdlg/print_failure.h"
 #include "common/cups_scheduler.h"
 #include "core/contracts.h"
 #include "dialogs/print_fixture.h"
@@ -15,9 +16,10 @@ namespace {
 
 using tbw::commdlg::PrintDialogNow;
 using tbw::commdlg::PrintDialogState;
+using tbw::commdlg::PrintFailureNow;
 
 const std::vector<std::string> kLooking = {"Looking for printers...", "Save as PDF"};
-const std::vector<std::string> kListed = {"Test queue (tbtest)", "Save as PDF"};
+const std::vector<std::string> kListed = {"Test queue", "Save as PDF"};
 
 class PrintService : public PrintTest {
  protected:
@@ -76,7 +78,7 @@ TEST_F(PrintService, ThePrintersComeInWhenTheServiceAnswersAndEnterOnTheLookingR
   EXPECT_EQ(1u, jobs.size()) << "the job on the default printer, once it was found";
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_FALSE(PrintDialogNow().open);
-  EXPECT_FALSE(tbh::MessageBoxOpen());
+  EXPECT_EQ(0, PrintFailureNow().shown);
 }
 
 TEST_F(PrintService, TheChoiceStaysOnSaveAsPdfWhenThePrintersComeIn) {
@@ -141,9 +143,9 @@ TEST_F(PrintService, TheWindowsAreServedWhileAJobWaitsOnASilentService) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(served) << "the program's thread took a message while the job was sent";
   ASSERT_TRUE(tbh::WaitIdle());
-  ASSERT_TRUE(tbh::MessageBoxOpen());
+  ASSERT_TRUE(PrintFailureNow().open);
   EXPECT_EQ("The picture could not be printed.\n\nThe print service did not answer.",
-            tbh::MessageBoxes().back().text);
+            PrintFailureNow().text);
   tbh::PressKey(VK_RETURN);
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_EQ(page, Page());
@@ -171,14 +173,14 @@ TEST_P(FailedPrint, ABoxSaysWhyAndTheProgramGoesOn) {
   ASSERT_TRUE(tbh::WaitIdle());
   tbh::PressKey(VK_RETURN);
   ASSERT_TRUE(tbh::WaitIdle());
-  ASSERT_TRUE(tbh::MessageBoxOpen()) << r.what;
-  tbh::BoxRecord box = tbh::MessageBoxes().back();
-  EXPECT_EQ("Tintabel 3", box.caption);
+  tbw::commdlg::PrintFailureState box = PrintFailureNow();
+  ASSERT_TRUE(box.open) << r.what;
+  EXPECT_EQ("Tintabel 3", box.title);
   EXPECT_EQ(std::string("The picture could not be printed.\n\n") + r.reason, box.text);
   EXPECT_TRUE(cups_.WaitForJobs(1, 1).empty()) << "nothing reached the device";
   tbh::PressKey(VK_RETURN);
   ASSERT_TRUE(tbh::WaitIdle());
-  EXPECT_FALSE(tbh::MessageBoxOpen());
+  EXPECT_FALSE(PrintFailureNow().open);
   EXPECT_EQ(0, bDialogUp);
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
   EXPECT_EQ(page, Page());

@@ -1,4 +1,4 @@
-// PrintDlgA: a modal box in the look of the layer's message boxes that lists where the sheet
+// PrintDlgA: a modal box in the look of the program's own dialogs that lists where the sheet
 // can go (the system's printers, default first, then "Save as PDF"), with Print and Cancel.
 // The arrow keys or a click choose, Enter prints, Esc cancels. The box comes up at once: a
 // "Looking for printers..." row stands for the printers until the lookup, on a thread of its
@@ -9,10 +9,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
+#include "commdlg/ansi_text.h"
 #include "commdlg/destinations.h"
+#include "commdlg/warm_look.h"
 #include "user/box_window.h"
-#include "user/look.h"
 #include "user/modal.h"
 #include "user/state.h"
 #include "user/window.h"
@@ -24,12 +26,13 @@ using user::FromHandle;
 using user::Window;
 
 constexpr const char *kClass = "TbwPrintDialog";
-constexpr int kCaptionHeight = user::kBoxCaptionHeight;
-constexpr int kPad = user::kBoxPad;
-constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
 constexpr int kWidth = 460;
-constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
-constexpr int kPromptH = 24;
+constexpr int kInside = warm::kRim + 12;  // the rows' and the prompt's margin
+constexpr int kTitleH = 44, kPromptH = 26;
+constexpr int kRowsTop = warm::kRim + kTitleH + kPromptH + 4;
+constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
+constexpr int kButtonW = 132, kButtonH = 54, kButtonGap = 18;
+constexpr int kFootH = 10 + kButtonH + warm::kRim + 4;
 
 std::mutex g_mutex;
 std::condition_variable g_changed;
@@ -61,29 +64,28 @@ void Publish(const Box *b, bool open) {
     for (const Destination &d : b->dests) g_state.entries.push_back(d.label);
   g_state.selected = b ? b->selected : -1;
   g_state.looking = b && Looking(*b);
+  g_state.rect = RECT{};
+  if (b) GetWindowRect(b->hwnd, &g_state.rect);
   g_changed.notify_all();
 }
 
 int VisibleRows(const Box &b) { return std::min<int>(static_cast<int>(b.dests.size()), kMaxRows); }
 
-int BoxHeight(const Box &b) {
-  return kCaptionHeight + kPad + kPromptH + VisibleRows(b) * (kRowH + kRowGap) + kPad + kButtonH +
-         kPad;
-}
+int BoxHeight(const Box &b) { return kRowsTop + VisibleRows(b) * (kRowH + kRowGap) + kFootH; }
 
 // Sizes the box to its rows, centred on the screen, the buttons along its foot.
 void Layout(Box *b) {
   int cy = BoxHeight(*b);
   MoveWindow(b->hwnd, (800 - kWidth) / 2, std::max(0, (600 - cy) / 2), kWidth, cy, TRUE);
   int buttonsW = 2 * kButtonW + kButtonGap;
-  int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
+  int bx = (kWidth - buttonsW) / 2, by = cy - warm::kRim - 4 - kButtonH;
   MoveWindow(b->print, bx, by, kButtonW, kButtonH, TRUE);
   MoveWindow(b->cancel, bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, TRUE);
 }
 
 RECT RowRect(int i) {
-  int y = kCaptionHeight + kPad + kPromptH + i * (kRowH + kRowGap);
-  return RECT{kPad, y, kWidth - kPad, y + kRowH};
+  int y = kRowsTop + i * (kRowH + kRowGap);
+  return RECT{kInside, y, kWidth - kInside, y + kRowH};
 }
 
 void Fill(HDC hdc, const RECT &r, COLORREF c) {
@@ -95,43 +97,52 @@ void Fill(HDC hdc, const RECT &r, COLORREF c) {
 // A small printer, or a sheet with a folded corner for the PDF file.
 void DrawGlyph(HDC hdc, int x, int y, bool file, COLORREF ink, COLORREF paper) {
   if (file) {
-    look::RoundedRect(hdc, RECT{x, y, x + 20, y + 26}, 3, paper, ink, 2);
+    warm::RoundedBox(hdc, RECT{x, y, x + 20, y + 26}, 3, paper, ink, 2);
     Fill(hdc, RECT{x + 5, y + 9, x + 15, y + 11}, ink);
     Fill(hdc, RECT{x + 5, y + 14, x + 15, y + 16}, ink);
     Fill(hdc, RECT{x + 5, y + 19, x + 12, y + 21}, ink);
     return;
   }
-  look::RoundedRect(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, paper, ink, 2);
-  look::RoundedRect(hdc, RECT{x, y + 8, x + 26, y + 20}, 4, ink, ink, 1);
-  look::RoundedRect(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, paper, ink, 2);
+  warm::RoundedBox(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, paper, ink, 2);
+  warm::RoundedBox(hdc, RECT{x, y + 8, x + 26, y + 20}, 4, ink, ink, 0);
+  warm::RoundedBox(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, paper, ink, 2);
+}
+
+void DrawRow(HDC hdc, const Destination &d, const RECT &r, bool chosen) {
+  warm::RoundedBox(hdc, r, 10, chosen ? warm::kChosen : warm::kRow,
+                   chosen ? warm::kInk : warm::kRowEdge, chosen ? 2 : 1);
+  bool looking = d.kind == Destination::kLooking;
+  COLORREF ink = looking ? warm::kRowEdge : warm::kInk;
+  DrawGlyph(hdc, r.left + 12, r.top + 7, d.kind == Destination::kPdfFile, ink, RGB(255, 255, 255));
+  HGDIOBJ oldFont = SelectObject(hdc, chosen ? warm::ChosenFont() : warm::LabelFont());
+  SetTextColor(hdc, looking ? warm::kCardEdge : warm::kInk);
+  RECT tr{r.left + 50, r.top, r.right - 12, r.bottom};
+  std::string label = warm::FitWithEllipsis(hdc, Utf8ToAnsi(d.label), tr.right - tr.left);
+  DrawTextA(hdc, label.c_str(), -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(hdc, oldFont);
 }
 
 void Paint(Box *b, HDC hdc, int cx, int cy) {
-  user::PaintBoxFrame(hdc, cx, cy, "Print");
+  warm::PaintFrame(hdc, cx, cy, "Print", kTitleH);
   int oldMode = SetBkMode(hdc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(hdc, look::kText);
-  HGDIOBJ oldFont = SelectObject(hdc, look::TextFont());
-  RECT prompt{kPad, kCaptionHeight + kPad - 6, cx - kPad, kCaptionHeight + kPad + kPromptH - 6};
+  COLORREF oldColor = SetTextColor(hdc, warm::kInk);
+  HGDIOBJ oldFont = SelectObject(hdc, warm::LabelFont());
+  RECT prompt{kInside, warm::kRim + kTitleH, cx - kInside, warm::kRim + kTitleH + kPromptH};
   DrawTextA(hdc, "Where shall the picture go?", -1, &prompt,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  for (int i = 0; i < VisibleRows(*b); ++i) {
-    int d = b->top + i;
-    bool sel = d == b->selected;
-    RECT r = RowRect(i);
-    look::RoundedRect(hdc, r, 10, sel ? look::kCaption : RGB(255, 255, 255),
-                      sel ? look::kFocus : look::kDisabled, sel ? 3 : 1);
-    COLORREF ink = sel ? look::kCaptionText : look::kText;
-    DrawGlyph(hdc, r.left + 12, r.top + 7, b->dests[d].kind == Destination::kPdfFile,
-              sel ? look::kCaptionText : look::kOutline, sel ? look::kCaption : RGB(255, 255, 255));
-    SetTextColor(hdc, ink);
-    SelectObject(hdc, sel ? look::BoldFont() : look::TextFont());
-    RECT tr{r.left + 50, r.top, r.right - 12, r.bottom};
-    DrawTextA(hdc, b->dests[d].label.c_str(), -1, &tr,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
+  for (int i = 0; i < VisibleRows(*b); ++i)
+    DrawRow(hdc, b->dests[b->top + i], RowRect(i), b->top + i == b->selected);
   SelectObject(hdc, oldFont);
   SetTextColor(hdc, oldColor);
   SetBkMode(hdc, oldMode);
+}
+
+// The Print and Cancel buttons, owner-drawn as candy.
+void DrawButton(const DRAWITEMSTRUCT &dis) {
+  bool print = dis.CtlID == IDOK;
+  warm::DrawCandyButton(dis.hDC, dis.rcItem, print ? "Print" : "Cancel",
+                        print ? warm::kGreen : warm::kRed, (dis.itemState & ODS_SELECTED) != 0,
+                        (dis.itemState & ODS_FOCUS) != 0);
 }
 
 void Select(Box *b, int i) {
@@ -198,6 +209,9 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           b->done = true;
       }
       return 0;
+    case WM_DRAWITEM:
+      if (lp) DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT *>(lp));
+      return TRUE;
     case WM_CLOSE:
       if (b) b->done = true;
       return 0;
@@ -272,16 +286,12 @@ std::optional<Destination> RunBox(HWND owner) {
                              top ? top->hwnd : nullptr, nullptr, nullptr, &box);
   std::optional<Destination> result;
   if (box.hwnd) {
-    int buttonsW = 2 * kButtonW + kButtonGap;
-    int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
-    box.print =
-        CreateWindowExA(0, "button", "Print", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                        bx, by, kButtonW, kButtonH, box.hwnd,
-                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDOK)), nullptr, nullptr);
-    box.cancel =
-        CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                        bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, box.hwnd,
-                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDCANCEL)), nullptr, nullptr);
+    for (auto [id, text, out] :
+         {std::tuple{IDOK, "Print", &box.print}, std::tuple{IDCANCEL, "Cancel", &box.cancel}})
+      *out = CreateWindowExA(0, "button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                             0, 0, kButtonW, kButtonH, box.hwnd,
+                             reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    Layout(&box);
     {
       std::lock_guard<std::mutex> lk(g_mutex);
       ++g_state.shown;

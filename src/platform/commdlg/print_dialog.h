@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "winapi.h"
+
 namespace tbw::commdlg {
 
 struct PrintDialogState {
@@ -10,6 +12,7 @@ struct PrintDialogState {
   std::vector<std::string> entries;  // as listed, "Save as PDF" last
   int selected = -1;
   bool looking = false;  // the printers are being looked up
+  RECT rect{};           // where the box is on the screen
   int shown = 0;         // how many times a Print dialog opened
 };
 PrintDialogState PrintDialogNow();  // any thread

@@ -1,5 +1,6 @@
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "backend/cups/cups.h"
@@ -27,15 +28,22 @@ class CupsPrinters : public backend::Printers {
       const cups_dest_t &d = all->dests[i];
       Printer p;
       p.name = d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name);
-      p.label = p.name;
-      if (const char *info = cupsGetOption("printer-info", d.num_options, d.options))
-        if (*info && p.name != info) p.label = std::string(info) + " (" + p.name + ")";
+      // The description the printer was given (printer-info), else its queue name.
+      const char *info = cupsGetOption("printer-info", d.num_options, d.options);
+      p.label = info && *info ? info : p.name;
       p.isDefault = d.is_default != 0;
       if (p.isDefault)
         list.insert(list.begin(), p);
       else
         list.push_back(p);
     }
+    // Printers that share a description are told apart by their queue names.
+    std::vector<Printer> shown = list;
+    for (Printer &p : list)
+      if (p.label != p.name && std::count_if(shown.begin(), shown.end(), [&](const Printer &q) {
+                                 return q.label == p.label;
+                               }) > 1)
+        p.label += " (" + p.name + ")";
     return list;
   }
 

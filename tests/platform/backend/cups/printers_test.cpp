@@ -42,7 +42,7 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   std::vector<tbw::backend::Printers::Printer> list = tbw::cups::ThePrinters().List();
   ASSERT_EQ(1u, list.size());
   EXPECT_EQ("tbtest", list[0].name);
-  EXPECT_EQ("Test queue (tbtest)", list[0].label);
+  EXPECT_EQ("Test queue", list[0].label);
   EXPECT_TRUE(list[0].isDefault);
   // The queue says nothing of its paper: the locale's A4 at 300 dpi (Letter in the US).
   unsetenv("LC_ALL");
@@ -57,6 +57,23 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
   EXPECT_EQ(2550, g.width);
   EXPECT_EQ(3300, g.height);
+}
+
+// Printers are shown by their descriptions as written (the scheduler speaks UTF-8), told
+// apart by their queue names only where two share one.
+TEST_F(CupsPrinters, PrintersAreShownByTheirDescriptions) {
+  ASSERT_TRUE(cups_.AddQueue("kueche",
+                             "B\xC3\xBCrodrucker K\xC3\xBC"
+                             "che"));
+  ASSERT_TRUE(cups_.AddQueue("twin_a", "Twin"));
+  ASSERT_TRUE(cups_.AddQueue("twin_b", "Twin"));
+  std::vector<std::string> labels;
+  for (const auto &p : tbw::cups::ThePrinters().List()) labels.push_back(p.label);
+  EXPECT_EQ((std::vector<std::string>{"Test queue",
+                                      "B\xC3\xBCrodrucker K\xC3\xBC"
+                                      "che",
+                                      "Twin (twin_a)", "Twin (twin_b)"}),
+            labels);
 }
 
 TEST_F(CupsPrinters, TheSheetFollowsTheQueuesDefaultPaperAndResolution) {
