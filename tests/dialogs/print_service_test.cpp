@@ -111,6 +111,26 @@ TEST_F(PrintService, AServiceThatNeverAnswersLeavesSaveAsPdf) {
   ASSERT_TRUE(tbh::WaitIdle());
 }
 
+// Enter on the looking row when no printer comes: nothing is printed or saved unasked; the
+// dialog stays, on Save as PDF.
+TEST_F(PrintService, EnterWhileLookingWithNoPrinterFoundLeavesTheChoiceToTheChild) {
+  tbw::cups::SetWaitLimit(std::chrono::milliseconds(300));
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  cups_.Freeze();
+  ASSERT_EQ(kLooking, OpenDialog().entries);
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbw::commdlg::WaitForPrinters(20000));
+  ASSERT_TRUE(tbh::WaitIdle());
+  PrintDialogState d = PrintDialogNow();
+  EXPECT_TRUE(d.open);
+  EXPECT_EQ(std::vector<std::string>{"Save as PDF"}, d.entries);
+  EXPECT_EQ(0, d.selected);
+  EXPECT_EQ(0, PrintFailureNow().shown);
+  tbh::PressKey(VK_ESCAPE);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_FALSE(PrintDialogNow().open);
+}
+
 TEST_F(PrintService, OnePrintAsksForTheDestinationsOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   const int before = cups_.Requests("CUPS-Get-Printers");

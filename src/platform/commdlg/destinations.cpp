@@ -20,7 +20,8 @@ std::mutex g_mutex;
 std::optional<Destination> g_fixed;
 
 // The lookup threads. One still running when the program ends is waited for (its waits are
-// bounded) so that it never outlives what it uses.
+// bounded) so that it never outlives what it uses; made on first use, the list goes before
+// the layer's globals it reaches.
 class Lookups {
  public:
   ~Lookups() {
@@ -50,7 +51,10 @@ class Lookups {
   std::vector<Running> running_;
 };
 
-Lookups g_lookups;
+Lookups &TheLookups() {
+  static Lookups lookups;
+  return lookups;
+}
 
 // A printer's job, and a box with the reason when the job fails.
 class ReportingSink : public gdi::PrintSink {
@@ -110,7 +114,7 @@ std::vector<Destination> FirstDestinations() {
 void LookUpPrinters(std::function<void(std::vector<Destination>)> found) {
   backend::Printers *printers = backend::Current().printers;
   if (!printers) return;
-  g_lookups.Start([printers, found = std::move(found)] {
+  TheLookups().Start([printers, found = std::move(found)] {
     std::vector<Destination> list;
     for (const backend::Printers::Printer &p : printers->List()) {
       Destination d;
