@@ -97,6 +97,32 @@ TEST_F(PrintService, TheChoiceStaysOnSaveAsPdfWhenThePrintersComeIn) {
   ASSERT_TRUE(tbh::WaitIdle());
 }
 
+// However long the service's own waits: the looking row gives way after five seconds, and
+// printers that answer later still come in, the choice staying where it was.
+TEST_F(PrintService, TheLookingRowGivesWayAfterFiveSecondsAndLatePrintersStillComeIn) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  cups_.Freeze();
+  ASSERT_EQ(kLooking, OpenDialog().entries);
+  tbh::Advance(4000);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ(kLooking, PrintDialogNow().entries) << "after 4 s";
+  tbh::Advance(1000);
+  ASSERT_TRUE(tbh::WaitIdle());
+  PrintDialogState d = PrintDialogNow();
+  EXPECT_EQ(std::vector<std::string>{"Save as PDF"}, d.entries) << "after 5 s";
+  EXPECT_FALSE(d.looking);
+  EXPECT_EQ(0, d.selected);
+  cups_.Thaw();
+  for (int i = 0; i < 400 && PrintDialogNow().entries != kListed; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(tbh::WaitIdle());
+  d = PrintDialogNow();
+  EXPECT_EQ(kListed, d.entries) << "the printers that answered late";
+  EXPECT_EQ(1, d.selected) << "still on Save as PDF";
+  tbh::PressKey(VK_ESCAPE);
+  ASSERT_TRUE(tbh::WaitIdle());
+}
+
 TEST_F(PrintService, AServiceThatNeverAnswersLeavesSaveAsPdf) {
   tbw::cups::SetWaitLimit(std::chrono::milliseconds(300));
   ASSERT_NO_FATAL_FAILURE(StartAtMain());

@@ -33,6 +33,9 @@ constexpr int kRowsTop = warm::kRim + kTitleH + kPromptH + 4;
 constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
 constexpr int kButtonW = 132, kButtonH = 54, kButtonGap = 18;
 constexpr int kFootH = 10 + kButtonH + warm::kRim + 4;
+// How long the "Looking for printers..." row stays; printers that answer later still come in.
+constexpr UINT kLookingMs = 5000;
+constexpr UINT_PTR kLookingTimer = 1;
 
 std::mutex g_mutex;
 std::condition_variable g_changed;
@@ -165,25 +168,54 @@ void Accept(Box *b) {
   b->done = true;
 }
 
-// The lookup's answer: the printers take the place of the "Looking for printers..." row.
-// The choice stays where it was: on that row it moves to the default printer, or to "Save
-// as PDF" when there is none.
-void Found(Box *b, std::vector<Destination> printers) {
-  auto looking = std::find_if(b->dests.begin(), b->dests.end(),
-                              [](const Destination &d) { return d.kind == Destination::kLooking; });
-  if (looking == b->dests.end()) return;
-  int at = static_cast<int>(looking - b->dests.begin());
-  bool onLooking = b->selected == at;
+// Puts `printers` at row `at`; the choice stays on the row it was on.
+void Insert(Box *b, int at, const std::vector<Destination> &printers) {
   int count = static_cast<int>(printers.size());
-  b->dests.erase(looking);
   b->dests.insert(b->dests.begin() + at, printers.begin(), printers.end());
-  if (!onLooking && b->selected > at) b->selected += count - 1;
-  if (onLooking && count == 0) b->selected = static_cast<int>(b->dests.size()) - 1;
+  if (b->selected >= at) b->selected += count;
   b->top = 0;
   Layout(b);
-  bool printNow = b->printWhenFound && count > 0;
-  b->printWhenFound = false;
   Select(b, b->selected);
+}
+
+std::vector<Destination>::iterator LookingRow(Box *b) {
+  return std::find_if(b->dests.begin(), b->dests.end(),
+                      [](const Destination &d) { return d.kind == Destination::kLooking; });
+}
+
+// No answer for a while: the "Looking for printers..." row goes, and with it a Print chosen
+// on it; a choice made on it moves to "Save as PDF".
+void GiveUpLooking(Box *b) {
+  KillTimer(b->hwnd, kLookingTimer);
+  auto looking = LookingRow(b);
+  if (looking == b->dests.end()) return;
+  int at = static_cast<int>(looking - b->dests.begin());
+  b->dests.erase(looking);
+  if (b->selected >= at) b->selected = std::max(at, b->selected - 1);
+  b->printWhenFound = false;
+  b->top = 0;
+  Layout(b);
+  Select(b, std::min(b->selected, static_cast<int>(b->dests.size()) - 1));
+}
+
+// The lookup's answer: the printers take the place of the "Looking for printers..." row, or
+// go before "Save as PDF" when the row has gone. A choice on the row moves to the default
+// printer, or to "Save as PDF" when there is none; a Print chosen on it prints there.
+void Found(Box *b, const std::vector<Destination> &printers) {
+  auto looking = LookingRow(b);
+  if (looking == b->dests.end()) {
+    Insert(b, static_cast<int>(b->dests.size()) - 1, printers);
+    return;
+  }
+  KillTimer(b->hwnd, kLookingTimer);
+  int at = static_cast<int>(looking - b->dests.begin());
+  bool onLooking = b->selected == at;
+  bool printNow = b->printWhenFound && !printers.empty();
+  b->printWhenFound = false;
+  b->dests.erase(looking);
+  if (b->selected > at) --b->selected;
+  Insert(b, at, printers);
+  if (onLooking) Select(b, printers.empty() ? static_cast<int>(b->dests.size()) - 1 : at);
   if (printNow) Accept(b);
 }
 
@@ -212,6 +244,9 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DRAWITEM:
       if (lp) DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT *>(lp));
       return TRUE;
+    case WM_TIMER:
+      if (b && wp == kLookingTimer) GiveUpLooking(b);
+      return 0;
     case WM_CLOSE:
       if (b) b->done = true;
       return 0;
@@ -299,12 +334,13 @@ std::optional<Destination> RunBox(HWND owner) {
     Publish(&box, true);
     ShowWindow(box.hwnd, SW_SHOW);
     SetFocus(box.print);
-    if (Looking(box))
+    if (Looking(box)) {
+      SetTimer(box.hwnd, kLookingTimer, kLookingMs, nullptr);
       LookUpPrinters([weak = std::weak_ptr<Box>(shared)](std::vector<Destination> printers) {
         // A box closed before the answer came takes no more.
-        if (std::shared_ptr<Box> b = weak.lock(); b && !b->done)
-          Found(b.get(), std::move(printers));
+        if (std::shared_ptr<Box> b = weak.lock(); b && !b->done) Found(b.get(), printers);
       });
+    }
     int quitCode = 0;
     const user::ModalEnd end = user::RunModalLoop(
         box.hwnd, [&box] { return box.done; }, [&box](const MSG &m) { return BoxKey(&box, m); },

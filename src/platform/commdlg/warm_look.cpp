@@ -174,7 +174,6 @@ std::string FitWithEllipsis(HDC hdc, const std::string &text, int width) {
     while (!head.empty() && (head.back() == ' ' || head.back() == ',' || head.back() == '-'))
       head.pop_back();
     if (!head.empty() && fits(head + dots)) return head + dots;
-    if (end == 0) break;
   }
   // One word longer than the row: as many letters as fit.
   std::string head = text;
