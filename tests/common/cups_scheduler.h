@@ -48,11 +48,21 @@ class CupsScheduler {
            "  chmod 644 \"$out.$1.tmp\" && mv \"$out.$1.tmp\" \"$out.$1.pdf\"\n";
     }
     chmod((root_ / "bin/backend/tbfile").c_str(), 0755);
+    {
+      std::ofstream b(root_ / "bin/backend/tbfail");
+      b << "#!/bin/sh\n"
+           "# A device that always fails, saying why.\n"
+           "[ $# -eq 0 ] && { echo 'direct tbfail \"Unknown\" \"Failing device\"'; exit 0; }\n"
+           "echo 'ERROR: The paper tray is empty' >&2\n"
+           "exit 1\n";
+    }
+    chmod((root_ / "bin/backend/tbfail").c_str(), 0755);
     port_ = FreePort();
     if (!port_) return Fail("no free port");
     server_ = "127.0.0.1:" + std::to_string(port_);
     std::ofstream(root_ / "cupsd.conf")
-        << "Listen " << server_ << "\nServerName 127.0.0.1\nLogLevel warn\nBrowsing No\n"
+        << "Listen " << server_ << "\nServerName 127.0.0.1\nLogLevel warn\nAccessLogLevel all\n"
+        << "Browsing No\n"
         << "WebInterface No\nDefaultAuthType None\n"
         << "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
@@ -78,6 +88,7 @@ class CupsScheduler {
 
   void Stop() {
     if (pid_ > 0) {
+      kill(pid_, SIGCONT);
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
       pid_ = 0;
@@ -94,8 +105,31 @@ class CupsScheduler {
     return Run("lpadmin -h " + server_ + " -p tbtest -o " + option);
   }
 
+  // Adds another queue like tbtest with the description (printer-info) `info`.
+  bool AddQueue(const std::string &name, const std::string &info) {
+    return Run("lpadmin -h " + server_ + " -p " + name + " -E -v tbfile:" + root_.string() +
+               "/out/" + name + " -m raw -D '" + info + "'");
+  }
+
   // Removes the queue, so that jobs sent to it are refused.
   bool RemoveQueue() { return Run("lpadmin -h " + server_ + " -x tbtest"); }
+
+  // The queue refuses jobs (cupsreject), or is stopped (cupsdisable), giving `reason`.
+  bool Reject(const std::string &reason) {
+    return Run("cupsreject -h " + server_ + " -r '" + reason + "' tbtest");
+  }
+  bool StopQueue(const std::string &reason) {
+    return Run("cupsdisable -h " + server_ + " -r '" + reason + "' tbtest");
+  }
+  // The queue's device fails every job and the scheduler aborts it.
+  bool BreakDevice() {
+    return Run("lpadmin -h " + server_ +
+               " -p tbtest -v tbfail:/ -o printer-error-policy=abort-job");
+  }
+  // The scheduler stops answering, though connections are still taken (SIGSTOP), and
+  // answers again.
+  void Freeze() { kill(pid_, SIGSTOP); }
+  void Thaw() { kill(pid_, SIGCONT); }
 
   // The files of the jobs that have arrived, waiting up to `seconds` for `count` of them.
   std::vector<std::string> WaitForJobs(size_t count, int seconds = 20) {
@@ -108,6 +142,15 @@ class CupsScheduler {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return jobs;
+  }
+
+  // How many requests of IPP operation `op` ("CUPS-Get-Printers") the scheduler has had.
+  int Requests(const std::string &op) {
+    std::ifstream log(root_ / "log/access_log");
+    int n = 0;
+    for (std::string line; std::getline(log, line);)
+      if (line.find(" " + op + " ") != std::string::npos) ++n;
+    return n;
   }
 
   // The title a job arrived with.

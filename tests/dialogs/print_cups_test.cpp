@@ -23,10 +23,11 @@ TEST_P(PrintToCups, TheQueueGetsTheFramedPage) {
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   PaintMarkers();
   tbh::PressKey('P');
+  ASSERT_TRUE(tbw::commdlg::WaitForPrinters(20000));
   ASSERT_TRUE(tbh::WaitIdle());
   tbw::commdlg::PrintDialogState d = tbw::commdlg::PrintDialogNow();
   ASSERT_TRUE(d.open);
-  EXPECT_EQ(d.entries, (std::vector<std::string>{"Test queue (tbtest)", "Save as PDF"}));
+  EXPECT_EQ(d.entries, (std::vector<std::string>{"Test queue", "Save as PDF"}));
   EXPECT_EQ(0, d.selected);
   tbh::PressKey(VK_RETURN);
   ASSERT_TRUE(tbh::WaitIdle());

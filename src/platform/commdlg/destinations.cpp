@@ -1,9 +1,14 @@
 #include "commdlg/destinations.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "backend/driver.h"
 #include "commdlg/pdf_file_sink.h"
+#include "commdlg/print_failure.h"
+#include "core/contracts.h"
 #include "gdi/printer.h"
 
 namespace tbw::commdlg {
@@ -14,6 +19,71 @@ constexpr int kPdfDpi = 300;
 std::mutex g_mutex;
 std::optional<Destination> g_fixed;
 
+// The lookup threads. One still running when the program ends is waited for (its waits are
+// bounded) so that it never outlives what it uses; made on first use, the list goes before
+// the layer's globals it reaches.
+class Lookups {
+ public:
+  ~Lookups() {
+    for (Running &r : running_) r.thread.join();
+  }
+  void Start(std::function<void()> work) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    std::erase_if(running_, [](Running &r) {
+      if (!*r.done) return false;
+      r.thread.join();
+      return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    running_.push_back(Running{std::thread([work = std::move(work), done] {
+                                 work();
+                                 *done = true;
+                               }),
+                               done});
+  }
+
+ private:
+  struct Running {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::mutex mutex_;
+  std::vector<Running> running_;
+};
+
+Lookups &TheLookups() {
+  static Lookups lookups;
+  return lookups;
+}
+
+// A printer's job, and a box with the reason when the job fails.
+class ReportingSink : public gdi::PrintSink {
+ public:
+  ReportingSink(std::unique_ptr<gdi::PrintSink> sink, HWND owner)
+      : sink_(std::move(sink)), owner_(owner) {}
+  bool StartDoc(const std::string &docName) override { return sink_->StartDoc(docName); }
+  bool EndDoc(const std::string &pdf, HDC hdc) override {
+    if (sink_->EndDoc(pdf, hdc)) return true;
+    // An empty reason: the program itself cancelled the job through its abort procedure.
+    std::string why = sink_->FailureReason();
+    if (!why.empty()) ShowPrintFailure(owner_, why);
+    return false;
+  }
+  void Abort() override { sink_->Abort(); }
+  std::string FailureReason() const override { return sink_->FailureReason(); }
+
+ private:
+  std::unique_ptr<gdi::PrintSink> sink_;
+  HWND owner_;
+};
+
+Destination PdfFile() {
+  Destination pdf;
+  pdf.kind = Destination::kPdfFile;
+  pdf.label = kSaveAsPdf;
+  return pdf;
+}
+
 }  // namespace
 
 void SetFixedDestination(std::optional<Destination> d) {
@@ -21,7 +91,7 @@ void SetFixedDestination(std::optional<Destination> d) {
   g_fixed = std::move(d);
 }
 
-std::vector<Destination> ListDestinations() {
+std::vector<Destination> FirstDestinations() {
   std::vector<Destination> list;
   std::optional<Destination> fixed;
   {
@@ -31,30 +101,42 @@ std::vector<Destination> ListDestinations() {
   if (fixed) {
     fixed->kind = Destination::kFixed;
     list.push_back(*fixed);
-  } else if (backend::Printers *printers = backend::Current().printers) {
+  } else if (backend::Current().printers) {
+    Destination looking;
+    looking.kind = Destination::kLooking;
+    looking.label = kLookingForPrinters;
+    list.push_back(looking);
+  }
+  list.push_back(PdfFile());
+  return list;
+}
+
+void LookUpPrinters(std::function<void(std::vector<Destination>)> found) {
+  backend::Printers *printers = backend::Current().printers;
+  if (!printers) return;
+  TheLookups().Start([printers, found = std::move(found)] {
+    std::vector<Destination> list;
     for (const backend::Printers::Printer &p : printers->List()) {
       Destination d;
       d.kind = Destination::kPrinter;
       d.printer = p.name;
       d.label = p.label;
+      printers->Sheet(p.name, &d.geometry);
       list.push_back(d);
     }
-  }
-  Destination pdf;
-  pdf.kind = Destination::kPdfFile;
-  pdf.label = kSaveAsPdf;
-  list.push_back(pdf);
-  return list;
+    PostLayerTask([found, list = std::move(list)]() mutable { found(std::move(list)); });
+  });
 }
 
-HDC CreateDestinationDc(const Destination &d) {
+HDC CreateDestinationDc(const Destination &d, HWND owner) {
   gdi::SheetGeometry g;
   std::unique_ptr<gdi::PrintSink> sink;
   switch (d.kind) {
     case Destination::kPrinter:
       if (backend::Printers *printers = backend::Current().printers) {
-        printers->Sheet(d.printer, &g);
-        sink = printers->OpenJob(d.printer);
+        g = d.geometry;
+        if (auto job = printers->OpenJob(d.printer))
+          sink = std::make_unique<ReportingSink>(std::move(job), owner);
       }
       break;
     case Destination::kPdfFile:
@@ -64,6 +146,8 @@ HDC CreateDestinationDc(const Destination &d) {
     case Destination::kFixed:
       g = d.geometry;
       sink = MakePdfFileSink(d.outputPath, d.whileSending);
+      break;
+    case Destination::kLooking:
       break;
   }
   if (!sink || (d.kind != Destination::kFixed && (g.width <= 0 || g.height <= 0))) return nullptr;

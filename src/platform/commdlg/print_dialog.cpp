@@ -1,14 +1,20 @@
-// PrintDlgA: a modal box in the look of the layer's message boxes that lists where the sheet
+// PrintDlgA: a modal box in the look of the program's own dialogs that lists where the sheet
 // can go (the system's printers, default first, then "Save as PDF"), with Print and Cancel.
-// The arrow keys or a click choose, Enter prints, Esc cancels.
+// The arrow keys or a click choose, Enter prints, Esc cancels. The box comes up at once: a
+// "Looking for printers..." row stands for the printers until the lookup, on a thread of its
+// own, hands them over.
 #include "commdlg/print_dialog.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <tuple>
 
+#include "commdlg/ansi_text.h"
 #include "commdlg/destinations.h"
+#include "commdlg/warm_look.h"
 #include "user/box_window.h"
-#include "user/look.h"
 #include "user/modal.h"
 #include "user/state.h"
 #include "user/window.h"
@@ -20,14 +26,19 @@ using user::FromHandle;
 using user::Window;
 
 constexpr const char *kClass = "TbwPrintDialog";
-constexpr int kCaptionHeight = user::kBoxCaptionHeight;
-constexpr int kPad = user::kBoxPad;
-constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
 constexpr int kWidth = 460;
-constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
-constexpr int kPromptH = 24;
+constexpr int kInside = warm::kRim + 12;  // the rows' and the prompt's margin
+constexpr int kTitleH = 44, kPromptH = 26;
+constexpr int kRowsTop = warm::kRim + kTitleH + kPromptH + 4;
+constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
+constexpr int kButtonW = 132, kButtonH = 54, kButtonGap = 18;
+constexpr int kFootH = 10 + kButtonH + warm::kRim + 4;
+// How long the "Looking for printers..." row stays; printers that answer later still come in.
+constexpr UINT kLookingMs = 5000;
+constexpr UINT_PTR kLookingTimer = 1;
 
 std::mutex g_mutex;
+std::condition_variable g_changed;
 PrintDialogState g_state;
 DWORD g_lastError = 0;
 
@@ -38,7 +49,15 @@ struct Box {
   int top = 0;  // first row shown
   HWND print = nullptr, cancel = nullptr;
   bool done = false, accepted = false;
+  // Print was chosen on the "Looking for printers..." row: the default printer is taken as
+  // soon as it is known.
+  bool printWhenFound = false;
 };
+
+bool Looking(const Box &b) {
+  return std::any_of(b.dests.begin(), b.dests.end(),
+                     [](const Destination &d) { return d.kind == Destination::kLooking; });
+}
 
 void Publish(const Box *b, bool open) {
   std::lock_guard<std::mutex> lk(g_mutex);
@@ -47,13 +66,29 @@ void Publish(const Box *b, bool open) {
   if (b)
     for (const Destination &d : b->dests) g_state.entries.push_back(d.label);
   g_state.selected = b ? b->selected : -1;
+  g_state.looking = b && Looking(*b);
+  g_state.rect = RECT{};
+  if (b) GetWindowRect(b->hwnd, &g_state.rect);
+  g_changed.notify_all();
 }
 
 int VisibleRows(const Box &b) { return std::min<int>(static_cast<int>(b.dests.size()), kMaxRows); }
 
+int BoxHeight(const Box &b) { return kRowsTop + VisibleRows(b) * (kRowH + kRowGap) + kFootH; }
+
+// Sizes the box to its rows, centred on the screen, the buttons along its foot.
+void Layout(Box *b) {
+  int cy = BoxHeight(*b);
+  MoveWindow(b->hwnd, (800 - kWidth) / 2, std::max(0, (600 - cy) / 2), kWidth, cy, TRUE);
+  int buttonsW = 2 * kButtonW + kButtonGap;
+  int bx = (kWidth - buttonsW) / 2, by = cy - warm::kRim - 4 - kButtonH;
+  MoveWindow(b->print, bx, by, kButtonW, kButtonH, TRUE);
+  MoveWindow(b->cancel, bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, TRUE);
+}
+
 RECT RowRect(int i) {
-  int y = kCaptionHeight + kPad + kPromptH + i * (kRowH + kRowGap);
-  return RECT{kPad, y, kWidth - kPad, y + kRowH};
+  int y = kRowsTop + i * (kRowH + kRowGap);
+  return RECT{kInside, y, kWidth - kInside, y + kRowH};
 }
 
 void Fill(HDC hdc, const RECT &r, COLORREF c) {
@@ -65,53 +100,123 @@ void Fill(HDC hdc, const RECT &r, COLORREF c) {
 // A small printer, or a sheet with a folded corner for the PDF file.
 void DrawGlyph(HDC hdc, int x, int y, bool file, COLORREF ink, COLORREF paper) {
   if (file) {
-    look::RoundedRect(hdc, RECT{x, y, x + 20, y + 26}, 3, paper, ink, 2);
+    warm::RoundedBox(hdc, RECT{x, y, x + 20, y + 26}, 3, paper, ink, 2);
     Fill(hdc, RECT{x + 5, y + 9, x + 15, y + 11}, ink);
     Fill(hdc, RECT{x + 5, y + 14, x + 15, y + 16}, ink);
     Fill(hdc, RECT{x + 5, y + 19, x + 12, y + 21}, ink);
     return;
   }
-  look::RoundedRect(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, paper, ink, 2);
-  look::RoundedRect(hdc, RECT{x, y + 8, x + 26, y + 20}, 4, ink, ink, 1);
-  look::RoundedRect(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, paper, ink, 2);
+  warm::RoundedBox(hdc, RECT{x + 5, y, x + 21, y + 10}, 2, paper, ink, 2);
+  warm::RoundedBox(hdc, RECT{x, y + 8, x + 26, y + 20}, 4, ink, ink, 0);
+  warm::RoundedBox(hdc, RECT{x + 5, y + 16, x + 21, y + 26}, 2, paper, ink, 2);
+}
+
+void DrawRow(HDC hdc, const Destination &d, const RECT &r, bool chosen) {
+  warm::RoundedBox(hdc, r, 10, chosen ? warm::kChosen : warm::kRow,
+                   chosen ? warm::kInk : warm::kRowEdge, chosen ? 2 : 1);
+  bool looking = d.kind == Destination::kLooking;
+  COLORREF ink = looking ? warm::kRowEdge : warm::kInk;
+  DrawGlyph(hdc, r.left + 12, r.top + 7, d.kind == Destination::kPdfFile, ink, RGB(255, 255, 255));
+  HGDIOBJ oldFont = SelectObject(hdc, chosen ? warm::ChosenFont() : warm::LabelFont());
+  SetTextColor(hdc, looking ? warm::kCardEdge : warm::kInk);
+  RECT tr{r.left + 50, r.top, r.right - 12, r.bottom};
+  std::string label = warm::FitWithEllipsis(hdc, Utf8ToAnsi(d.label), tr.right - tr.left);
+  DrawTextA(hdc, label.c_str(), -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(hdc, oldFont);
 }
 
 void Paint(Box *b, HDC hdc, int cx, int cy) {
-  user::PaintBoxFrame(hdc, cx, cy, "Print");
+  warm::PaintFrame(hdc, cx, cy, "Print", kTitleH);
   int oldMode = SetBkMode(hdc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(hdc, look::kText);
-  HGDIOBJ oldFont = SelectObject(hdc, look::TextFont());
-  RECT prompt{kPad, kCaptionHeight + kPad - 6, cx - kPad, kCaptionHeight + kPad + kPromptH - 6};
+  COLORREF oldColor = SetTextColor(hdc, warm::kInk);
+  HGDIOBJ oldFont = SelectObject(hdc, warm::LabelFont());
+  RECT prompt{kInside, warm::kRim + kTitleH, cx - kInside, warm::kRim + kTitleH + kPromptH};
   DrawTextA(hdc, "Where shall the picture go?", -1, &prompt,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  for (int i = 0; i < VisibleRows(*b); ++i) {
-    int d = b->top + i;
-    bool sel = d == b->selected;
-    RECT r = RowRect(i);
-    look::RoundedRect(hdc, r, 10, sel ? look::kCaption : RGB(255, 255, 255),
-                      sel ? look::kFocus : look::kDisabled, sel ? 3 : 1);
-    COLORREF ink = sel ? look::kCaptionText : look::kText;
-    DrawGlyph(hdc, r.left + 12, r.top + 7, b->dests[d].kind == Destination::kPdfFile,
-              sel ? look::kCaptionText : look::kOutline, sel ? look::kCaption : RGB(255, 255, 255));
-    SetTextColor(hdc, ink);
-    SelectObject(hdc, sel ? look::BoldFont() : look::TextFont());
-    RECT tr{r.left + 50, r.top, r.right - 12, r.bottom};
-    DrawTextA(hdc, b->dests[d].label.c_str(), -1, &tr,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
+  for (int i = 0; i < VisibleRows(*b); ++i)
+    DrawRow(hdc, b->dests[b->top + i], RowRect(i), b->top + i == b->selected);
   SelectObject(hdc, oldFont);
   SetTextColor(hdc, oldColor);
   SetBkMode(hdc, oldMode);
 }
 
+// The Print and Cancel buttons, owner-drawn as candy.
+void DrawButton(const DRAWITEMSTRUCT &dis) {
+  bool print = dis.CtlID == IDOK;
+  warm::DrawCandyButton(dis.hDC, dis.rcItem, print ? "Print" : "Cancel",
+                        print ? warm::kGreen : warm::kRed, (dis.itemState & ODS_SELECTED) != 0,
+                        (dis.itemState & ODS_FOCUS) != 0);
+}
+
 void Select(Box *b, int i) {
   int n = static_cast<int>(b->dests.size());
   i = std::clamp(i, 0, n - 1);
+  if (i != b->selected) b->printWhenFound = false;
   b->selected = i;
   if (i < b->top) b->top = i;
   if (i >= b->top + kMaxRows) b->top = i - kMaxRows + 1;
   InvalidateRect(b->hwnd, nullptr, FALSE);
   Publish(b, true);
+}
+
+void Accept(Box *b) {
+  if (b->dests[b->selected].kind == Destination::kLooking) {
+    b->printWhenFound = true;
+    return;
+  }
+  b->accepted = true;
+  b->done = true;
+}
+
+// Puts `printers` at row `at`; the choice stays on the row it was on.
+void Insert(Box *b, int at, const std::vector<Destination> &printers) {
+  int count = static_cast<int>(printers.size());
+  b->dests.insert(b->dests.begin() + at, printers.begin(), printers.end());
+  if (b->selected >= at) b->selected += count;
+  b->top = 0;
+  Layout(b);
+  Select(b, b->selected);
+}
+
+std::vector<Destination>::iterator LookingRow(Box *b) {
+  return std::find_if(b->dests.begin(), b->dests.end(),
+                      [](const Destination &d) { return d.kind == Destination::kLooking; });
+}
+
+// No answer for a while: the "Looking for printers..." row goes, and with it a Print chosen
+// on it; a choice made on it moves to "Save as PDF".
+void GiveUpLooking(Box *b) {
+  KillTimer(b->hwnd, kLookingTimer);
+  auto looking = LookingRow(b);
+  if (looking == b->dests.end()) return;
+  int at = static_cast<int>(looking - b->dests.begin());
+  b->dests.erase(looking);
+  if (b->selected >= at) b->selected = std::max(at, b->selected - 1);
+  b->printWhenFound = false;
+  b->top = 0;
+  Layout(b);
+  Select(b, std::min(b->selected, static_cast<int>(b->dests.size()) - 1));
+}
+
+// The lookup's answer: the printers take the place of the "Looking for printers..." row, or
+// go before "Save as PDF" when the row has gone. A choice on the row moves to the default
+// printer, or to "Save as PDF" when there is none; a Print chosen on it prints there.
+void Found(Box *b, const std::vector<Destination> &printers) {
+  auto looking = LookingRow(b);
+  if (looking == b->dests.end()) {
+    Insert(b, static_cast<int>(b->dests.size()) - 1, printers);
+    return;
+  }
+  KillTimer(b->hwnd, kLookingTimer);
+  int at = static_cast<int>(looking - b->dests.begin());
+  bool onLooking = b->selected == at;
+  bool printNow = b->printWhenFound && !printers.empty();
+  b->printWhenFound = false;
+  b->dests.erase(looking);
+  if (b->selected > at) --b->selected;
+  Insert(b, at, printers);
+  if (onLooking) Select(b, printers.empty() ? static_cast<int>(b->dests.size()) - 1 : at);
+  if (printNow) Accept(b);
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -130,9 +235,17 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (b && HIWORD(wp) == BN_CLICKED) {
-        b->accepted = LOWORD(wp) == IDOK;
-        b->done = true;
+        if (LOWORD(wp) == IDOK)
+          Accept(b);
+        else
+          b->done = true;
       }
+      return 0;
+    case WM_DRAWITEM:
+      if (lp) DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT *>(lp));
+      return TRUE;
+    case WM_TIMER:
+      if (b && wp == kLookingTimer) GiveUpLooking(b);
       return 0;
     case WM_CLOSE:
       if (b) b->done = true;
@@ -157,8 +270,10 @@ bool BoxKey(Box *b, const MSG &m) {
   if (!target || !box || !user::IsAncestor(box, target)) return false;
   switch (m.wParam) {
     case VK_RETURN:
-      b->accepted = GetFocus() != b->cancel;
-      b->done = true;
+      if (GetFocus() == b->cancel)
+        b->done = true;
+      else
+        Accept(b);
       return true;
     case VK_ESCAPE:
       b->done = true;
@@ -185,15 +300,15 @@ bool BoxKey(Box *b, const MSG &m) {
   }
 }
 
-// Runs the box; the chosen destination's index, or -1 when it was cancelled.
-int RunBox(HWND owner, std::vector<Destination> dests) {
+// Runs the box; the chosen destination, or none when it was cancelled.
+std::optional<Destination> RunBox(HWND owner) {
   user::EnsureSystemClasses();
   if (!user::HasClass(kClass))
     user::RegisterSystemClass(kClass, BoxProc, LoadCursorA(nullptr, IDC_ARROW), 0);
-  Box box;
-  box.dests = std::move(dests);
-  int rows = VisibleRows(box);
-  int cy = kCaptionHeight + kPad + kPromptH + rows * (kRowH + kRowGap) + kPad + kButtonH + kPad;
+  auto shared = std::make_shared<Box>();
+  Box &box = *shared;
+  box.dests = FirstDestinations();
+  int cy = BoxHeight(box);
   int x = (800 - kWidth) / 2, y = std::max(0, (600 - cy) / 2);
 
   Window *top = user::TopLevelOf(FromHandle(owner));
@@ -204,18 +319,14 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
   }
   box.hwnd = CreateWindowExA(WS_EX_TOPMOST, kClass, "Print", WS_POPUP, x, y, kWidth, cy,
                              top ? top->hwnd : nullptr, nullptr, nullptr, &box);
-  int result = -1;
+  std::optional<Destination> result;
   if (box.hwnd) {
-    int buttonsW = 2 * kButtonW + kButtonGap;
-    int bx = (kWidth - buttonsW) / 2, by = cy - kPad - kButtonH;
-    box.print =
-        CreateWindowExA(0, "button", "Print", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                        bx, by, kButtonW, kButtonH, box.hwnd,
-                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDOK)), nullptr, nullptr);
-    box.cancel =
-        CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                        bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, box.hwnd,
-                        reinterpret_cast<HMENU>(static_cast<intptr_t>(IDCANCEL)), nullptr, nullptr);
+    for (auto [id, text, out] :
+         {std::tuple{IDOK, "Print", &box.print}, std::tuple{IDCANCEL, "Cancel", &box.cancel}})
+      *out = CreateWindowExA(0, "button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                             0, 0, kButtonW, kButtonH, box.hwnd,
+                             reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    Layout(&box);
     {
       std::lock_guard<std::mutex> lk(g_mutex);
       ++g_state.shown;
@@ -223,11 +334,18 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
     Publish(&box, true);
     ShowWindow(box.hwnd, SW_SHOW);
     SetFocus(box.print);
+    if (Looking(box)) {
+      SetTimer(box.hwnd, kLookingTimer, kLookingMs, nullptr);
+      LookUpPrinters([weak = std::weak_ptr<Box>(shared)](std::vector<Destination> printers) {
+        // A box closed before the answer came takes no more.
+        if (std::shared_ptr<Box> b = weak.lock(); b && !b->done) Found(b.get(), printers);
+      });
+    }
     int quitCode = 0;
     const user::ModalEnd end = user::RunModalLoop(
         box.hwnd, [&box] { return box.done; }, [&box](const MSG &m) { return BoxKey(&box, m); },
         &quitCode);
-    if (box.done && box.accepted) result = box.selected;
+    if (box.done && box.accepted) result = box.dests[box.selected];
     Publish(nullptr, false);
     if (disabled) EnableWindow(disabled, TRUE);
     disabled = nullptr;
@@ -243,6 +361,12 @@ int RunBox(HWND owner, std::vector<Destination> dests) {
 PrintDialogState PrintDialogNow() {
   std::lock_guard<std::mutex> lk(g_mutex);
   return g_state;
+}
+
+bool WaitForPrinters(int limitMs) {
+  std::unique_lock<std::mutex> lk(g_mutex);
+  return g_changed.wait_for(lk, std::chrono::milliseconds(limitMs),
+                            [] { return g_state.open && !g_state.looking; });
 }
 
 void ResetPrintDialog() {
@@ -264,16 +388,15 @@ BOOL WINAPI PrintDlgA(LPPRINTDLGA pPD) {
     g_lastError = CDERR_STRUCTSIZE;
     return FALSE;
   }
-  std::vector<Destination> dests = ListDestinations();
-  int chosen = RunBox(pPD->hwndOwner, dests);
-  if (chosen < 0) {
+  std::optional<Destination> chosen = RunBox(pPD->hwndOwner);
+  if (!chosen) {
     pPD->hDC = nullptr;
     return FALSE;
   }
   pPD->nCopies = 1;
   pPD->hDC = nullptr;
   if (pPD->Flags & PD_RETURNDC) {
-    pPD->hDC = CreateDestinationDc(dests[chosen]);
+    pPD->hDC = CreateDestinationDc(*chosen, pPD->hwndOwner);
     if (!pPD->hDC) {
       g_lastError = PDERR_CREATEICFAILURE;
       return FALSE;

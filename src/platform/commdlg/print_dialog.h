@@ -3,15 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "winapi.h"
+
 namespace tbw::commdlg {
 
 struct PrintDialogState {
   bool open = false;
   std::vector<std::string> entries;  // as listed, "Save as PDF" last
   int selected = -1;
-  int shown = 0;  // how many times a Print dialog opened
+  bool looking = false;  // the printers are being looked up
+  RECT rect{};           // where the box is on the screen
+  int shown = 0;         // how many times a Print dialog opened
 };
 PrintDialogState PrintDialogNow();  // any thread
+// Blocks the calling (test) thread until a Print dialog is open with its printers listed;
+// false after `limitMs` of real time.
+bool WaitForPrinters(int limitMs);
 void ResetPrintDialog();
 
 }  // namespace tbw::commdlg

@@ -236,6 +236,8 @@ bool IsSystemFace(const std::string &lower) {
 
 }  // namespace
 
+uint32_t Cp1252CodePoint(uint8_t ch) { return CodePoint(ch); }
+
 void SplitFaceName(const std::string &face, std::string *family, int *weight, bool *italic) {
   static const struct {
     const char *word;

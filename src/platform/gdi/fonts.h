@@ -38,6 +38,9 @@ class Font {
   virtual std::string Style() const = 0;
 };
 
+// The Unicode code point of an 8-bit character of the Windows Latin-1 code page.
+uint32_t Cp1252CodePoint(uint8_t ch);
+
 // The font a font object stands for (resolved once, then cached on the object); never null.
 Font &FontOf(FontObject &f);
 // The font selected into a DC.

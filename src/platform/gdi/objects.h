@@ -62,6 +62,8 @@ class PrintSink {
   // The finished document as PDF. `hdc` is the job's DC, for PollAbortProc while it is sent.
   virtual bool EndDoc(const std::string &pdf, HDC hdc) = 0;
   virtual void Abort() = 0;
+  // Why the last EndDoc failed, in words for the user; empty when it did not or none is known.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // A printer DC's device: its printable area, resolution and sheet, and the document being

@@ -48,6 +48,8 @@ void FilledRounded(HDC hdc, const RECT &r, int radius, COLORREF color) {
 
 }  // namespace
 
+HFONT MakeLookFont(int height, int weight) { return MakeFont(height, weight); }
+
 HFONT TextFont() {
   static HFONT f = MakeFont(18, FW_NORMAL);
   return f;

@@ -20,6 +20,8 @@ constexpr COLORREF kDisabled = RGB(170, 170, 170);
 // Fonts made once and kept for the life of the process.
 HFONT TextFont();
 HFONT BoldFont();
+// A new font of the same face, `height` pixels from the top of the capitals to the descent.
+HFONT MakeLookFont(int height, int weight);
 
 // A rectangle with rounded corners, filled and outlined (outline -1: none).
 void RoundedRect(HDC hdc, const RECT &r, int radius, COLORREF fill, COLORREF outline,

@@ -1,16 +1,135 @@
-// Print jobs sent to a CUPS destination as one PDF document.
+// Print jobs sent to a CUPS destination as one PDF document. The job goes out on a thread of
+// its own while the program's abort procedure keeps its windows served, as a spooler lets a
+// driver do; a job the scheduler refuses, that waits on a stopped printer or that it aborts
+// fails, with the scheduler's reason in words.
 #include <cups/cups.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "backend/cups/cups.h"
 #include "backend/cups/dest.h"
+#include "backend/cups/job_status.h"
 #include "gdi/printer.h"
 
 namespace tbw::cups {
 namespace {
 
+using std::chrono::steady_clock;
+
 constexpr size_t kChunk = 64 * 1024;
+constexpr auto kAbortProcEvery = std::chrono::milliseconds(10);
+constexpr auto kWatchEvery = std::chrono::milliseconds(50);
+
+constexpr const char *kNoAnswer = "The print service did not answer.";
+constexpr const char *kNotFound = "The printer could not be found.";
+constexpr const char *kNotAccepting = "The printer is not taking new jobs.";
+constexpr const char *kStopped = "The printer is stopped.";
+constexpr const char *kAborted = "The print service gave up on the job.";
 
 bool IppOk(ipp_status_t s) { return s <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+struct Outcome {
+  bool ok = false;
+  std::string why;
+};
+
+Outcome Failed(std::string why) { return Outcome{false, std::move(why)}; }
+
+std::string Or(const std::string &said, const char *otherwise) {
+  return said.empty() ? otherwise : said;
+}
+
+// One job, on the sending thread.
+class Job {
+ public:
+  Job(std::string printer, std::string title, const std::string &pdf,
+      const std::atomic<bool> &cancel)
+      : printer_(std::move(printer)), title_(std::move(title)), pdf_(pdf), cancel_(cancel) {}
+
+  Outcome Run() {
+    std::shared_ptr<const Dests> dests = ListedDests();
+    cups_dest_t *dest = dests->Find(printer_);
+    if (!dest) return Failed(dests->answered ? kNotFound : kNoAnswer);
+    Connection http;
+    if (!http) return Failed(kNoAnswer);
+    cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest);
+    if (!info) return Failed(Unanswered(http));
+    Outcome out = Send(http, dest, info);
+    cupsFreeDestInfo(info);
+    return out;
+  }
+
+ private:
+  std::string Unanswered(Connection &http) {
+    return http.noAnswer() ? kNoAnswer : cupsLastErrorString();
+  }
+
+  Outcome Send(Connection &http, cups_dest_t *dest, cups_dinfo_t *info) {
+    int job = 0;
+    ipp_status_t created =
+        cupsCreateDestJob(http.get(), dest, info, &job, title_.c_str(), 0, nullptr);
+    if (!IppOk(created) || job <= 0) {
+      if (http.noAnswer()) return Failed(kNoAnswer);
+      if (created != IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) return Failed(cupsLastErrorString());
+      return Failed(Or(AskPrinter(http, dest).message, kNotAccepting));
+    }
+    bool sent = cupsStartDestDocument(http.get(), dest, info, job, title_.c_str(), CUPS_FORMAT_PDF,
+                                      0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+    for (size_t at = 0; sent && at < pdf_.size() && !cancel_; at += kChunk) {
+      size_t len = std::min(kChunk, pdf_.size() - at);
+      sent = cupsWriteRequestData(http.get(), pdf_.data() + at, len) == HTTP_STATUS_CONTINUE;
+    }
+    sent = IppOk(cupsFinishDestDocument(http.get(), dest, info)) && sent && !cancel_;
+    if (!sent) {
+      std::string why = cancel_ ? "" : Unanswered(http);
+      if (!http.noAnswer()) cupsCancelDestJob(http.get(), dest, job);
+      return Failed(why);
+    }
+    return Watch(http, dest, job);
+  }
+
+  // Follows the job until it has reached the printer's device or failed; one that is still
+  // on its way after a while (a long queue, a slow device) counts as sent.
+  Outcome Watch(Connection &http, cups_dest_t *dest, int job) {
+    const auto until = steady_clock::now() + 2 * WaitLimit();
+    for (;;) {
+      JobStatus j = AskJob(http, dest, job);
+      if (!j.answered) return http.noAnswer() ? Failed(kNoAnswer) : Outcome{true, ""};
+      switch (j.state) {
+        case IPP_JSTATE_COMPLETED:
+          return Outcome{true, ""};
+        case IPP_JSTATE_ABORTED:
+        case IPP_JSTATE_CANCELED:
+          return Failed(Or(j.message, kAborted));
+        case IPP_JSTATE_STOPPED:
+          cupsCancelDestJob(http.get(), dest, job);
+          return Failed(Or(j.message, kAborted));
+        case IPP_JSTATE_PENDING:
+        case IPP_JSTATE_HELD: {
+          PrinterStatus p = AskPrinter(http, dest);
+          if (p.state == IPP_PSTATE_STOPPED) {
+            // Left queued it would come out when someone starts the printer again, long
+            // after the child was told it could not be printed.
+            cupsCancelDestJob(http.get(), dest, job);
+            return Failed(Or(p.message, kStopped));
+          }
+          break;
+        }
+        default:
+          break;
+      }
+      if (steady_clock::now() >= until || cancel_) return Outcome{true, ""};
+      std::this_thread::sleep_for(kWatchEvery);
+    }
+  }
+
+  std::string printer_, title_;
+  const std::string &pdf_;
+  const std::atomic<bool> &cancel_;
+};
 
 class CupsSink : public gdi::PrintSink {
  public:
@@ -19,40 +138,36 @@ class CupsSink : public gdi::PrintSink {
     title_ = docName;
     return true;
   }
+
+  // The program's thread serves its windows through the abort procedure until the job is
+  // out; a FALSE from the procedure cancels it.
   bool EndDoc(const std::string &pdf, HDC hdc) override {
-    Dests all;
-    cups_dest_t *dest = all.Find(name_);
-    return dest && Send(dest, pdf, hdc);
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::atomic<bool> cancel{false};
+    Outcome out;
+    std::thread sender([&] {
+      Outcome o = Job(name_, title_, pdf, cancel).Run();
+      std::lock_guard<std::mutex> lk(m);
+      out = std::move(o);
+      done = true;
+      cv.notify_all();
+    });
+    for (;;) {
+      if (!cancel && !gdi::PollAbortProc(hdc)) cancel = true;
+      std::unique_lock<std::mutex> lk(m);
+      if (cv.wait_for(lk, kAbortProcEvery, [&] { return done; })) break;
+    }
+    sender.join();
+    reason_ = out.why;
+    return out.ok;
   }
   void Abort() override {}
+  std::string FailureReason() const override { return reason_; }
 
  private:
-  bool Send(cups_dest_t *dest, const std::string &pdf, HDC hdc) {
-    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (!info) return false;
-    int job = 0;
-    bool ok =
-        IppOk(cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job, title_.c_str(), 0, nullptr)) &&
-        job > 0;
-    if (ok) {
-      ok = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job, title_.c_str(),
-                                 CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
-      // The program's windows are served between chunks, as a driver does while it spools.
-      for (size_t at = 0; ok && at < pdf.size(); at += kChunk) {
-        size_t len = std::min(kChunk, pdf.size() - at);
-        ok =
-            cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data() + at, len) == HTTP_STATUS_CONTINUE &&
-            gdi::PollAbortProc(hdc);
-      }
-      ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
-      ok = ok && IppOk(finished);
-      if (!ok) cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job);
-    }
-    cupsFreeDestInfo(info);
-    return ok;
-  }
-
-  std::string name_, title_;
+  std::string name_, title_, reason_;
 };
 
 }  // namespace

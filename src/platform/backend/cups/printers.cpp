@@ -1,5 +1,8 @@
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "backend/cups/cups.h"
 #include "backend/cups/dest.h"
 #include "gdi/pdf_sheet.h"
@@ -10,6 +13,9 @@ namespace {
 
 constexpr int kFallbackDpi = 300;
 
+std::mutex g_mutex;
+std::shared_ptr<const Dests> g_listed;
+
 // Hundredths of a millimetre to device pixels.
 int ToPixels(int hmm, int dpi) { return static_cast<int>((int64_t(hmm) * dpi + 1270) / 2540); }
 
@@ -17,33 +23,41 @@ class CupsPrinters : public backend::Printers {
  public:
   std::vector<Printer> List() override {
     std::vector<Printer> list;
-    Dests all;
-    for (int i = 0; i < all.count; ++i) {
-      const cups_dest_t &d = all.dests[i];
+    std::shared_ptr<const Dests> all = LookUpDests();
+    for (int i = 0; i < all->count; ++i) {
+      const cups_dest_t &d = all->dests[i];
       Printer p;
       p.name = d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name);
-      p.label = p.name;
-      if (const char *info = cupsGetOption("printer-info", d.num_options, d.options))
-        if (*info && p.name != info) p.label = std::string(info) + " (" + p.name + ")";
+      // The description the printer was given (printer-info), else its queue name.
+      const char *info = cupsGetOption("printer-info", d.num_options, d.options);
+      p.label = info && *info ? info : p.name;
       p.isDefault = d.is_default != 0;
       if (p.isDefault)
         list.insert(list.begin(), p);
       else
         list.push_back(p);
     }
+    // Printers that share a description are told apart by their queue names.
+    std::vector<Printer> shown = list;
+    for (Printer &p : list)
+      if (p.label != p.name && std::count_if(shown.begin(), shown.end(), [&](const Printer &q) {
+                                 return q.label == p.label;
+                               }) > 1)
+        p.label += " (" + p.name + ")";
     return list;
   }
 
   void Sheet(const std::string &printer, gdi::SheetGeometry *g) override {
     *g = gdi::FallbackSheet(kFallbackDpi);
-    Dests all;
-    cups_dest_t *dest = all.Find(printer);
+    std::shared_ptr<const Dests> all = ListedDests();
+    cups_dest_t *dest = all->Find(printer);
     if (!dest) return;
-    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    Connection http;
+    if (!http) return;
+    cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest);
     if (!info) return;
     int dpiX = kFallbackDpi, dpiY = kFallbackDpi;
-    if (ipp_attribute_t *res =
-            cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+    if (ipp_attribute_t *res = cupsFindDestDefault(http.get(), dest, info, "printer-resolution")) {
       ipp_res_t units;
       int y = 0;
       int x = ippGetResolution(res, 0, &y, &units);
@@ -53,11 +67,10 @@ class CupsPrinters : public backend::Printers {
     gdi::SheetGeometry paper = gdi::FallbackSheet(dpiX, dpiY);
     *g = paper;
     cups_size_t size{};
-    bool known =
-        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    bool known = cupsGetDestMediaDefault(http.get(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
     if (!known) {
       // A queue that lists no media sizes may still name its default paper.
-      if (ipp_attribute_t *media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
+      if (ipp_attribute_t *media = cupsFindDestDefault(http.get(), dest, info, "media"))
         if (const char *name = ippGetString(media, 0, nullptr)) {
           pwg_media_t *pwg = pwgMediaForPWG(name);
           if (!pwg) pwg = pwgMediaForLegacy(name);
@@ -89,6 +102,22 @@ class CupsPrinters : public backend::Printers {
 };
 
 }  // namespace
+
+std::shared_ptr<const Dests> LookUpDests() {
+  Connection http;
+  auto dests = std::make_shared<const Dests>(http);
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_listed = dests;
+  return dests;
+}
+
+std::shared_ptr<const Dests> ListedDests() {
+  {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    if (g_listed) return g_listed;
+  }
+  return LookUpDests();
+}
 
 backend::Printers &ThePrinters() {
   static CupsPrinters printers;
