@@ -6,9 +6,14 @@
 
 namespace {
 
-// The id of the timer that plays, kept where the main thread can read it while a callback
-// runs: a callback that loops the music replaces it with its successor's before it returns.
+// Who may touch objFile from the timer thread. timeKillEvent does not wait for a callback
+// that is already under way, so the main thread stops playback in two steps: it takes the
+// playing timer's id away (no callback starts on objFile from then on) and waits until no
+// callback is inside. A callback counts itself in before it looks at the id, so one of the
+// two always sees the other.
+constexpr UINT kStarting = 0xFFFFFFFFu;  // a timer is being set up; its id comes next
 std::atomic<UINT> uPlayingTimer{0};
+std::atomic<int> nCallbacksInside{0};
 
 // Playback reads the track data without going past its end: a track whose data runs out
 // ends there, as at an End of Track event.
@@ -51,34 +56,34 @@ double TickStep(const MIDIFILE *file) {
 
 }  // namespace
 
-// Main thread, before it touches objFile: kills the playing timer and, should a callback under
-// way have looped the music onto a new timer, that one too, until no callback runs.
+// Main thread, before it touches objFile: no callback runs on it once this returns. A
+// callback under way may loop the music onto a new timer; that one is stopped too, until the
+// playing timer's id stays put.
 void MIDIMESSAGES::HaltCallbacks() {
   for (;;) {
-    UINT id = uPlayingTimer.load();
-    if (id == 0) return;
-    timeKillEvent(id);
-    if (uPlayingTimer.compare_exchange_strong(id, 0)) return;
+    const UINT id = uPlayingTimer.exchange(0);
+    if (id != 0 && id != kStarting) timeKillEvent(id);
+    while (nCallbacksInside.load() != 0) Sleep(0);
+    if (uPlayingTimer.load() == 0) return;
   }
 }
 
 // Main thread: playback that HaltCallbacks interrupted goes on.
 void MIDIMESSAGES::ResumeCallbacks() {
-  if (objFile.bTimerRunning && uPlayingTimer.load() == 0) StartTimer(0);
+  if (objFile.bTimerRunning && uPlayingTimer.load() == 0) StartTimer();
 }
 
 // Once the timer exists its callbacks own objFile, so the id is not written into objFile
-// here: each callback notes its own id there. A loop restart on the timer thread may already
-// have replaced the timer by the time the main thread gets here; its id then stays.
-void MIDIMESSAGES::StartTimer(int onTimerThread) {
-  UINT id = timeSetEvent(objFile.uTimerPeriod, 0, MidiTimerProc, reinterpret_cast<DWORD_PTR>(this),
-                         TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
-  if (onTimerThread) {
-    uPlayingTimer.store(id);
-  } else {
-    UINT none = 0;
-    uPlayingTimer.compare_exchange_strong(none, id);
-  }
+// here: each callback notes its own id there. A timer started while the main thread halts
+// playback is killed again at once.
+void MIDIMESSAGES::StartTimer() {
+  UINT expected = 0;
+  if (!uPlayingTimer.compare_exchange_strong(expected, kStarting)) return;  // being halted
+  const UINT id =
+      timeSetEvent(objFile.uTimerPeriod, 0, MidiTimerProc, reinterpret_cast<DWORD_PTR>(this),
+                   TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  expected = kStarting;
+  if (!uPlayingTimer.compare_exchange_strong(expected, id) && id) timeKillEvent(id);
 }
 
 void MIDIMESSAGES::PlayFile(const char *fileName) {
@@ -110,7 +115,7 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   Rewind(&objFile);
   timeBeginPeriod(objFile.uTimerPeriod);
   objFile.bTimerRunning = 1;
-  StartTimer(fileName == NULL);
+  StartTimer();
 }
 
 void MIDIMESSAGES::StopPlayback(MIDIFILE *file) {
@@ -187,8 +192,16 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
   (void)uMsg;
   (void)dw1;
   (void)dw2;
-  MIDIMESSAGES *player = reinterpret_cast<MIDIMESSAGES *>(dwUser);
-  MIDIFILE *file = &player->objFile;
+  nCallbacksInside.fetch_add(1);
+  UINT playing;
+  while ((playing = uPlayingTimer.load()) == kStarting) Sleep(0);  // its id is on its way
+  if (playing == uTimerID) reinterpret_cast<MIDIMESSAGES *>(dwUser)->PlayPeriod(uTimerID);
+  nCallbacksInside.fetch_sub(1);
+}
+
+// One period of the playing timer: every track's events that have come due.
+void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
+  MIDIFILE *file = &objFile;
   file->uTimerID = uTimerID;
   int active = 0;
   for (int t = 0; t < file->nTracks; t++) {
@@ -207,7 +220,7 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
       track->fTicksToNext = static_cast<float>(track->fTicksToNext - TickStep(file));
     }
     while (track->fTicksToNext <= 0) {
-      if (player->PlayNextEvent(file, t)) {
+      if (PlayNextEvent(file, t)) {
         active--;
         break;
       }
@@ -219,10 +232,11 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
       track->fTicksToNext = track->fTicksToNext + static_cast<float>(delta);
     }
   }
+  // Every track has ended: the music starts over, read again from disk.
   if (active == 0) {
-    // Every track has ended: the music starts over, read again from disk.
     timeKillEvent(uTimerID);
-    player->PlayFile(NULL);
+    UINT own = uTimerID;
+    if (uPlayingTimer.compare_exchange_strong(own, 0)) PlayFile(NULL);
   }
 }
 

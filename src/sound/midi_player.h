@@ -33,7 +33,8 @@ class MIDIMESSAGES {
  private:
   void HaltCallbacks();
   void ResumeCallbacks();
-  void StartTimer(int onTimerThread);
+  void StartTimer();
+  void PlayPeriod(UINT uTimerID);
 };
 
 extern MIDIMESSAGES MidiMessages;

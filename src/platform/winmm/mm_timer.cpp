@@ -3,7 +3,8 @@
 // that comes more than a period late is not followed by a burst of the missed ones.
 // timeKillEvent returns once no call of that timer is running and none will start, except
 // when a callback kills its own timer: then it returns at once and the timer ends when the
-// callback returns.
+// callback returns. (Windows promises only that no call starts; the tests can ask for that
+// alone.)
 #include <sys/prctl.h>
 
 #include <chrono>
@@ -40,6 +41,7 @@ struct Registry {
   std::map<UINT, std::shared_ptr<Timer>> timers;
   std::map<UINT, int> periods;  // timeBeginPeriod counts
   UINT nextId = 1;
+  bool killWaits = true;
 };
 Registry &R() {
   static Registry *registry = new Registry;
@@ -149,10 +151,26 @@ MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
       if (!t->killed) result = TIMERR_NOERROR;
       t->killed = true;
       R().changed.notify_all();
-      if (t->thread != std::this_thread::get_id())
+      if (R().killWaits && t->thread != std::this_thread::get_id())
         R().changed.wait(lk, [&] { return R().timers.count(uTimerID) == 0; });
     }
   }
   Note(tbw::mm::TimerCallKind::KillEvent, uTimerID, result);
   return result;
 }
+
+namespace tbw::mm {
+
+void SetKillWaits(bool waits) {
+  std::lock_guard<std::mutex> lk(R().mutex);
+  R().killWaits = waits;
+}
+
+size_t TimersNotKilled() {
+  std::lock_guard<std::mutex> lk(R().mutex);
+  size_t n = 0;
+  for (const auto &entry : R().timers) n += !entry.second->killed;
+  return n;
+}
+
+}  // namespace tbw::mm
