@@ -4,7 +4,8 @@
 // timeKillEvent returns once no call of that timer is running and none will start, except
 // when a callback kills its own timer: then it returns at once and the timer ends when the
 // callback returns. (Windows promises only that no call starts; the tests can ask for that
-// alone.)
+// alone.) Once the process has begun to exit no timer starts, so the exit's wait for the
+// running ones ends.
 #include <sys/prctl.h>
 
 #include <chrono>
@@ -41,6 +42,7 @@ struct Registry {
   std::map<UINT, std::shared_ptr<Timer>> timers;
   std::map<UINT, int> periods;  // timeBeginPeriod counts
   UINT nextId = 1;
+  bool exiting = false;
   bool killWaits = true;
 };
 Registry &R() {
@@ -75,6 +77,7 @@ void Run(std::shared_ptr<Timer> t) {
 
 void StopAllAtExit() {
   std::unique_lock<std::mutex> lk(R().mutex);
+  R().exiting = true;
   for (auto &entry : R().timers) entry.second->killed = true;
   R().changed.notify_all();
   R().changed.wait(lk, [] { return R().timers.empty(); });
@@ -122,13 +125,21 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
   const UINT kind = fuEvent & ~TIME_PERIODIC;
   if (fptc && uDelay >= kPeriodMin && uDelay <= kPeriodMax && kind == TIME_CALLBACK_FUNCTION) {
     static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit(StopAllAtExit); });
+    // What the callbacks reach is made first, so that it is destroyed after the exit's stop.
+    std::call_once(atExit, [] {
+      tbw::mm::Recording();
+      std::atexit(StopAllAtExit);
+    });
     auto t = std::make_shared<Timer>();
     t->delay = uDelay;
     t->callback = fptc;
     t->user = dwUser;
     t->periodic = (fuEvent & TIME_PERIODIC) != 0;
     std::lock_guard<std::mutex> lk(R().mutex);
+    if (R().exiting) {
+      Note(tbw::mm::TimerCallKind::SetEvent, uDelay, 0);
+      return 0;
+    }
     while (R().nextId == 0 || R().timers.count(R().nextId)) R().nextId++;
     id = t->id = R().nextId++;
     R().timers[id] = t;

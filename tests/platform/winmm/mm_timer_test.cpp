@@ -1,9 +1,13 @@
 // The multimedia timer: its capabilities and period counts, and what timeKillEvent promises:
-// no call running or to come once it returns, and at once when a callback kills its own timer.
+// no call running or to come once it returns, and at once when a callback kills its own timer;
+// and an exit that ends even while a callback starts a new timer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "harness/harness.h"
@@ -98,6 +102,35 @@ TEST(MmTimer, AOneShotTimerCallsOnce) {
   ASSERT_TRUE(WaitFor([&] { return p.calls == 1 && !p.inside; }));
   std::this_thread::sleep_for(10ms);
   EXPECT_EQ(1, p.calls);
+}
+
+// A callback that moves onto a new timer at every call, as the music does when it loops: the
+// process must still end when it exits while that callback is under way.
+std::atomic<bool> g_loopEntered{false};
+void CALLBACK Relooping(UINT id, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  if (!g_loopEntered.exchange(true)) std::this_thread::sleep_for(100ms);  // exit begins now
+  timeKillEvent(id);
+  timeSetEvent(1, 0, Relooping, 0, TIME_PERIODIC);
+}
+
+TEST(MmTimer, AnExitWhileACallbackStartsItsSuccessorEnds) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    timeSetEvent(1, 0, Relooping, 0, TIME_PERIODIC);
+    while (!g_loopEntered) std::this_thread::sleep_for(1ms);
+    exit(0);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 10000 && (done = waitpid(child, &status, WNOHANG)) == 0; i++)
+    std::this_thread::sleep_for(1ms);
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_EQ(child, done) << "the process still ran 10 s after its exit began";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
