@@ -108,6 +108,8 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   // A file without tracks has nothing to play: no timer, or it would be read from disk at
   // every period.
   if (objFile.nTracks == 0) return;
+  // Nor one whose ticks have no length.
+  if (objFile.nDivision == 0) return;
   TIMECAPS caps;
   memset(&caps, 0, sizeof caps);
   timeGetDevCaps(&caps, sizeof caps);
@@ -203,6 +205,10 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
 void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
   MIDIFILE *file = &objFile;
   file->uTimerID = uTimerID;
+  if (file->dwTempo == 0) {
+    StopOwnTimer(uTimerID);
+    return;
+  }
   int active = 0;
   for (int t = 0; t < file->nTracks; t++) {
     MIDITRACK *track = &file->pTracks[t];
@@ -220,7 +226,13 @@ void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
       track->fTicksToNext = static_cast<float>(track->fTicksToNext - TickStep(file));
     }
     while (track->fTicksToNext <= 0) {
-      if (PlayNextEvent(file, t)) {
+      const int ended = PlayNextEvent(file, t);
+      // A tempo of 0 would make the step endless: such a file cannot be played.
+      if (file->dwTempo == 0) {
+        StopOwnTimer(uTimerID);
+        return;
+      }
+      if (ended) {
         active--;
         break;
       }
@@ -238,6 +250,13 @@ void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
     UINT own = uTimerID;
     if (uPlayingTimer.compare_exchange_strong(own, 0)) PlayFile(NULL);
   }
+}
+
+// Timer thread: playback ends here, in silence, and the file is not read again.
+void MIDIMESSAGES::StopOwnTimer(UINT uTimerID) {
+  timeKillEvent(uTimerID);
+  UINT own = uTimerID;
+  if (uPlayingTimer.compare_exchange_strong(own, 0)) StopPlayback(&objFile);
 }
 
 HMIDIOUT MIDIMESSAGES::OpenOutputDevice(int deviceID) {

@@ -35,6 +35,7 @@ class MIDIMESSAGES {
   void ResumeCallbacks();
   void StartTimer();
   void PlayPeriod(UINT uTimerID);
+  void StopOwnTimer(UINT uTimerID);
 };
 
 extern MIDIMESSAGES MidiMessages;

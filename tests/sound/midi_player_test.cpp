@@ -144,6 +144,46 @@ TEST_F(MidiPlayerTest, AFileWithoutTracksStartsNoTimer) {
   EXPECT_EQ(0u, player_.objFile.bTimerRunning);
 }
 
+// A tempo of 0 makes the tick step endless and a division of 0 makes it nothing: neither file
+// can be played. Such a file falls silent where it stands and is not read again.
+TEST_F(MidiPlayerTest, ATempoOrDivisionOfZeroIsSilenceWithoutRereading) {
+  const Bytes note = {0x00, 0x90, 0x3C, 0x40};
+  const Bytes tempoZero = {0x0A, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
+  const Bytes later = {0x0A, 0x90, 0x40, 0x40};
+  struct Case {
+    const char *what;
+    Bytes file;
+    std::vector<uint32_t> sent;  // the messages heard before the silence
+  } cases[] = {
+      {"tempo 0 after a note", Smf(0, 500, {note + tempoZero + later + kEndOfTrack}), {0x403C90}},
+      {"tempo 0 in one track, notes in another",
+       Smf(1, 500, {tempoZero + kEndOfTrack, note + later + later + kEndOfTrack}),
+       {0x403C90}},
+      {"division 0", Smf(0, 0, {note + later + kEndOfTrack}), {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path_, c.file);
+    Open();
+    player_.PlayFile(path_.c_str());
+    const bool timed = !c.sent.empty();
+    if (timed) {
+      ASSERT_TRUE(WaitFor([&] { return Count(tbh::TimerCallKind::EndPeriod) == 1; }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(0u, player_.objFile.bTimerRunning);
+    EXPECT_EQ(timed ? 1u : 0u, Count(tbh::TimerCallKind::SetEvent)) << "the file is not reread";
+    EXPECT_EQ(Count(tbh::TimerCallKind::BeginPeriod), Count(tbh::TimerCallKind::EndPeriod));
+    std::vector<uint32_t> sent;
+    for (const tbh::MidiCall &m : tbh::MidiMessagesSent()) sent.push_back(m.value);
+    EXPECT_EQ(c.sent, sent);
+    if (timed) {
+      EXPECT_EQ(tbh::MidiCallKind::Reset, tbh::MidiCalls().back().kind) << "silenced";
+    }
+    player_.CloseDevice();
+  }
+}
+
 TEST_F(MidiPlayerTest, AFailedLoadLeavesThePlaybackUnderWay) {
   WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
   Open();
