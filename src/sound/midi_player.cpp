@@ -15,6 +15,11 @@ constexpr UINT kStarting = 0xFFFFFFFFu;  // a timer is being set up; its id come
 std::atomic<UINT> uPlayingTimer{0};
 std::atomic<int> nCallbacksInside{0};
 
+// Periods since the pass began, and the shortest time a pass takes before it is read again:
+// a file that ends at once would otherwise be reread from disk at every period.
+DWORD dwPassPeriods = 0;
+constexpr DWORD kShortestPassMs = 250;
+
 // Playback reads the track data without going past its end: a track whose data runs out
 // ends there, as at an End of Track event.
 int ReadByteOrEnd(MIDITRACK *track, int *value) {
@@ -117,6 +122,7 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   Rewind(&objFile);
   timeBeginPeriod(objFile.uTimerPeriod);
   objFile.bTimerRunning = 1;
+  dwPassPeriods = 0;
   StartTimer();
 }
 
@@ -205,6 +211,7 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
 void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
   MIDIFILE *file = &objFile;
   file->uTimerID = uTimerID;
+  dwPassPeriods++;
   if (file->dwTempo == 0) {
     StopOwnTimer(uTimerID);
     return;
@@ -244,8 +251,9 @@ void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
       track->fTicksToNext = track->fTicksToNext + static_cast<float>(delta);
     }
   }
-  // Every track has ended: the music starts over, read again from disk.
-  if (active == 0) {
+  // Every track has ended: the music starts over, read again from disk, once the pass has
+  // lasted its shortest time.
+  if (active == 0 && dwPassPeriods * file->uTimerPeriod >= kShortestPassMs) {
     timeKillEvent(uTimerID);
     UINT own = uTimerID;
     if (uPlayingTimer.compare_exchange_strong(own, 0)) PlayFile(NULL);

@@ -91,16 +91,17 @@ TEST_F(MidiPlayerTest, PlaysEveryMessageAtItsPeriodAndStartsOverAfterTheLastEndO
   player_.CloseDevice();
 
   const std::vector<Sent> sent = SentSince(start);
+  // The pass of 151 periods waits out the shortest pass, 250 periods, before it starts over.
   const std::vector<Sent> want = {{1, 0x05C0},     {1, 0x403C90}, {51, 0x003C90}, {101, 0x504090},
-                                  {151, 0x004080}, {152, 0x05C0}, {152, 0x403C90}};
+                                  {151, 0x004080}, {251, 0x05C0}, {251, 0x403C90}};
   ASSERT_GE(sent.size(), want.size());
   EXPECT_EQ(want, std::vector<Sent>(sent.begin(), sent.begin() + 7));
 
-  // The restart resets the device in the period of the last End of Track, before the new pass.
+  // The restart resets the device in the pass's last period, before the new pass.
   uint64_t firstReset = 0;
   for (const tbh::MidiCall &c : tbh::MidiCalls())
     if (c.kind == tbh::MidiCallKind::Reset && !firstReset) firstReset = c.tick - start;
-  EXPECT_EQ(151u, firstReset);
+  EXPECT_EQ(250u, firstReset);
   // Every timeBeginPeriod has its timeEndPeriod, and every timer was killed.
   EXPECT_EQ(Count(tbh::TimerCallKind::BeginPeriod), Count(tbh::TimerCallKind::EndPeriod));
   EXPECT_GE(Count(tbh::TimerCallKind::SetEvent), 2u);
@@ -142,6 +143,31 @@ TEST_F(MidiPlayerTest, AFileWithoutTracksStartsNoTimer) {
   player_.PlayFile(path_.c_str());
   EXPECT_EQ(0u, Count(tbh::TimerCallKind::SetEvent));
   EXPECT_EQ(0u, player_.objFile.bTimerRunning);
+}
+
+// A pass shorter than 250 periods starts over once 250 have gone by, so that a file that ends at
+// once is not reread at every period; a longer one starts over right after its last event.
+TEST_F(MidiPlayerTest, APassStartsOverAfterTwoHundredAndFiftyPeriodsAtTheSoonest) {
+  struct Case {
+    const char *what;
+    Bytes track;
+    uint64_t restart;  // the period of the new pass's first note
+  } cases[] = {
+      {"an empty pass", Bytes{0x00, 0x90, 0x3C, 0x40} + kEndOfTrack, 251},
+      {"a pass of 301 periods", Bytes{0x00, 0x90, 0x3C, 0x40, 0x82, 0x2C, 0xFF, 0x2F, 0x00}, 302},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path_, Smf(0, 500, {c.track}));
+    Open();
+    const uint64_t start = tbh::TimerPeriods();
+    player_.PlayFile(path_.c_str());
+    ASSERT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= 2; }));
+    player_.CloseDevice();
+    const std::vector<Sent> sent = SentSince(start);
+    EXPECT_EQ((Sent{1, 0x403C90}), sent[0]);
+    EXPECT_EQ((Sent{c.restart, 0x403C90}), sent[1]);
+  }
 }
 
 // A tempo of 0 makes the tick step endless and a division of 0 makes it nothing: neither file
