@@ -72,6 +72,19 @@ class MidiPlayerTest : public ::testing::Test {
     for (const tbh::MidiCall &c : tbh::MidiMessagesSent()) out.push_back({c.tick - start, c.value});
     return out;
   }
+  // Plays `file` from a fresh device until `n` messages have gone out; what was sent, by the
+  // period of the pass.
+  std::vector<Sent> PlayUntilSent(const Bytes &file, size_t n) {
+    WriteFile(path_, file);
+    Open();
+    const uint64_t start = tbh::TimerPeriods();
+    player_.PlayFile(path_.c_str());
+    EXPECT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= n; }));
+    player_.CloseDevice();
+    std::vector<Sent> sent = SentSince(start);
+    sent.resize(std::max(sent.size(), n));
+    return sent;
+  }
   size_t Count(tbh::TimerCallKind kind) {
     size_t n = 0;
     for (const tbh::TimerCall &c : tbh::TimerCalls()) n += c.kind == kind;
@@ -83,14 +96,8 @@ class MidiPlayerTest : public ::testing::Test {
 };
 
 TEST_F(MidiPlayerTest, PlaysEveryMessageAtItsPeriodAndStartsOverAfterTheLastEndOfTrack) {
-  WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
-  Open();
   const uint64_t start = tbh::TimerPeriods();
-  player_.PlayFile(path_.c_str());
-  ASSERT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= 7; }));
-  player_.CloseDevice();
-
-  const std::vector<Sent> sent = SentSince(start);
+  const std::vector<Sent> sent = PlayUntilSent(Smf(1, 500, {kTempoTrack, kNoteTrack}), 7);
   // The pass of 151 periods waits out the shortest pass, 250 periods, before it starts over.
   const std::vector<Sent> want = {{1, 0x05C0},     {1, 0x403C90}, {51, 0x003C90}, {101, 0x504090},
                                   {151, 0x004080}, {251, 0x05C0}, {251, 0x403C90}};
@@ -158,13 +165,7 @@ TEST_F(MidiPlayerTest, APassStartsOverAfterTwoHundredAndFiftyPeriodsAtTheSoonest
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(path_, Smf(0, 500, {c.track}));
-    Open();
-    const uint64_t start = tbh::TimerPeriods();
-    player_.PlayFile(path_.c_str());
-    ASSERT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= 2; }));
-    player_.CloseDevice();
-    const std::vector<Sent> sent = SentSince(start);
+    const std::vector<Sent> sent = PlayUntilSent(Smf(0, 500, {c.track}), 2);
     EXPECT_EQ((Sent{1, 0x403C90}), sent[0]);
     EXPECT_EQ((Sent{c.restart, 0x403C90}), sent[1]);
   }
