@@ -13,7 +13,7 @@ void Start();
 // Queues one short message, to be heard a fixed latency after this moment. Any thread;
 // allocates nothing.
 void Send(uint32_t word);
-// All notes off and all sound off on every channel.
+// The sustain pedal lifted and every note let go, on every channel; in order with the messages.
 void Reset();
 // The soundfont used, or null when none of the usual places has one.
 const char *SoundfontPath();
