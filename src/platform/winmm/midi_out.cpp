@@ -10,6 +10,7 @@
 #include "core/contracts.h"
 #include "winapi.h"
 #include "winmm/mm_record.h"
+#include "winmm/mm_timer.h"
 
 namespace {
 
@@ -106,14 +107,16 @@ MMRESULT WINAPI midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallbac
 
 MMRESULT WINAPI midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg) {
   const MMRESULT result = SlotOf(hmo) < 0 ? MMSYSERR_INVALHANDLE : MMSYSERR_NOERROR;
-  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording()) tbw::fluid::Send(dwMsg);
+  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording())
+    tbw::fluid::Send(dwMsg, tbw::mm::PeriodDueNs());
   Note(tbw::mm::MidiCallKind::ShortMsg, dwMsg, result);
   return result;
 }
 
 MMRESULT WINAPI midiOutReset(HMIDIOUT hmo) {
   const MMRESULT result = SlotOf(hmo) < 0 ? MMSYSERR_INVALHANDLE : MMSYSERR_NOERROR;
-  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording()) tbw::fluid::Reset();
+  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording())
+    tbw::fluid::Reset(tbw::mm::PeriodDueNs());
   Note(tbw::mm::MidiCallKind::Reset, 0, result);
   return result;
 }

@@ -1,6 +1,8 @@
 // The multimedia timer. Each timer calls back on a thread of its own, on an absolute
-// schedule (the n-th call is due at start + n x delay), so that periods do not drift; a call
-// that comes more than a period late is not followed by a burst of the missed ones.
+// schedule (the n-th call is due at start + n x delay), so that periods do not drift. Calls
+// that come late (a busy machine) follow one another at once until the schedule is met again,
+// each knowing its own due time (mm_timer.h); only after a stall of over 50 ms are the missed
+// calls dropped, rather than run in a burst.
 // timeKillEvent returns once no call of that timer is running and none will start, except
 // when a callback kills its own timer: then it returns at once and the timer ends when the
 // callback returns. (Windows promises only that no call starts; the tests can ask for that
@@ -18,12 +20,16 @@
 
 #include "winapi.h"
 #include "winmm/mm_record.h"
+#include "winmm/mm_timer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
+constexpr auto kLongestCatchUp = std::chrono::milliseconds(50);
+
+thread_local int64_t t_dueNs = 0;
 
 struct Timer {
   UINT id = 0;
@@ -65,11 +71,13 @@ void Run(std::shared_ptr<Timer> t) {
     if (t->killed) break;
     lk.unlock();
     tbw::mm::CountPeriod();
+    t_dueNs = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
     t->callback(t->id, 0, t->user, 0, 0);
+    t_dueNs = 0;
     lk.lock();
     if (t->killed || !t->periodic) break;
     const Clock::time_point now = Clock::now();
-    if (now - due > period) n = static_cast<uint64_t>((now - start) / period);  // missed calls
+    if (now - due > kLongestCatchUp) n = static_cast<uint64_t>((now - start) / period);  // a stall
   }
   R().timers.erase(t->id);
   R().changed.notify_all();
@@ -171,6 +179,8 @@ MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
 }
 
 namespace tbw::mm {
+
+int64_t PeriodDueNs() { return t_dueNs; }
 
 void SetKillWaits(bool waits) {
   std::lock_guard<std::mutex> lk(R().mutex);

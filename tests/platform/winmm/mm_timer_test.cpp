@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 #include "harness/harness.h"
+#include "winmm/mm_timer.h"
 #include "winapi.h"
 
 namespace {
@@ -102,6 +105,45 @@ TEST(MmTimer, AOneShotTimerCallsOnce) {
   ASSERT_TRUE(WaitFor([&] { return p.calls == 1 && !p.inside; }));
   std::this_thread::sleep_for(10ms);
   EXPECT_EQ(1, p.calls);
+}
+
+// Each call knows the due time of its own period. After a short stall the late periods run at
+// once, each with its own due time, so the music keeps its tempo; after a long one they are
+// dropped.
+struct Stall {
+  int atCall;
+  std::chrono::milliseconds length;
+  std::array<int64_t, 1000> due{};
+  std::atomic<int> calls{0};
+};
+void CALLBACK Stalling(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto *s = reinterpret_cast<Stall *>(user);
+  const int n = s->calls.load();
+  if (n == static_cast<int>(s->due.size())) return;
+  s->due[n] = tbw::mm::PeriodDueNs();
+  s->calls.store(n + 1);
+  if (n + 1 == s->atCall) std::this_thread::sleep_for(s->length);
+}
+
+TEST(MmTimer, LatePeriodsRunAtOnceWithTheirOwnDueTimeUnlessTheStallIsLong) {
+  struct Case {
+    std::chrono::milliseconds stall;
+    bool skips;
+  } cases[] = {{20ms, false}, {120ms, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stall.count());
+    Stall s{5, c.stall};
+    const UINT id = timeSetEvent(1, 0, Stalling, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
+    ASSERT_TRUE(WaitFor([&] { return s.calls >= 40; }));
+    timeKillEvent(id);  // waits for a call under way
+    int64_t longest = 0;
+    for (int i = 1; i < s.calls; i++) longest = std::max(longest, s.due[i] - s.due[i - 1]);
+    if (c.skips)
+      EXPECT_GT(longest, 50'000'000) << "ns between two calls' due times";
+    else
+      EXPECT_EQ(1'000'000, longest) << "ns between two calls' due times";
+  }
+  EXPECT_EQ(0, tbw::mm::PeriodDueNs()) << "outside a callback";
 }
 
 // A callback that moves onto a new timer at every call, as the music does when it loops: the

@@ -149,9 +149,11 @@ void Start() {
   std::call_once(once, [] { std::thread([] { TheSynth().Load(); }).detach(); });
 }
 
-void Send(uint32_t word) { TheSynth().queue_.Push({NowNs(), word}); }
+void Send(uint32_t word, int64_t sentNs) {
+  TheSynth().queue_.Push({sentNs ? sentNs : NowNs(), word});
+}
 
-void Reset() { TheSynth().queue_.Push({NowNs(), kResetWord}); }
+void Reset(int64_t sentNs) { TheSynth().queue_.Push({sentNs ? sentNs : NowNs(), kResetWord}); }
 
 bool Ready() { return TheSynth().ready_.load(std::memory_order_acquire); }
 

@@ -10,11 +10,11 @@ namespace tbw::fluid {
 
 // Starts loading, the first time; returns at once. Any thread.
 void Start();
-// Queues one short message, to be heard a fixed latency after this moment. Any thread;
-// allocates nothing.
-void Send(uint32_t word);
+// Queues one short message, to be heard a fixed latency after `sentNs` (steady clock; 0: this
+// moment). Any thread; allocates nothing.
+void Send(uint32_t word, int64_t sentNs);
 // The sustain pedal lifted and every note let go, on every channel; in order with the messages.
-void Reset();
+void Reset(int64_t sentNs);
 // The soundfont used, or null when none of the usual places has one.
 const char *SoundfontPath();
 // Whether the synthesizer is loaded and mixed into the output (for benchmarks and checks).
