@@ -2,10 +2,14 @@
 
 #include <fluidsynth.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tbw::fluid {
 
 namespace {
 constexpr double kGain = 0.3;  // the music sits under the effects
+constexpr int kDrumChannel = 9;
 }  // namespace
 
 GmSynth::~GmSynth() {
@@ -28,7 +32,7 @@ bool GmSynth::Load(const char *soundfont, int rate) {
   return synth_ && (soundfont_ = fluid_synth_sfload(synth_, soundfont, 0)) >= 0;
 }
 
-void GmSynth::Apply(uint32_t word) {
+bool GmSynth::Apply(uint32_t word) {
   const int status = word & 0xFF, d1 = (word >> 8) & 0x7F, d2 = (word >> 16) & 0x7F;
   const int ch = status & 0x0F;
   switch (status & 0xF0) {
@@ -36,10 +40,7 @@ void GmSynth::Apply(uint32_t word) {
       fluid_synth_noteoff(synth_, ch, d1);
       break;
     case 0x90:
-      if (d2 && pending_[ch]) {
-        fluid_synth_program_change(synth_, ch, program_[ch]);
-        pending_[ch] = false;
-      }
+      if (d2 && pending_[ch] && !Select(ch)) return false;
       fluid_synth_noteon(synth_, ch, d1, d2);
       break;  // velocity 0 is a note off
     case 0xA0:
@@ -60,6 +61,56 @@ void GmSynth::Apply(uint32_t word) {
       break;
     default:
       break;
+  }
+  return true;
+}
+
+int GmSynth::PresetIndex(int channel, int program) {
+  return (channel == kDrumChannel ? 128 : 0) + (program & 0x7F);
+}
+
+// Audio thread: the channel's pending program, once its preset has been read in.
+bool GmSynth::Select(int channel) {
+  std::atomic<uint8_t> &state = preset_[PresetIndex(channel, program_[channel])];
+  if (state.load() != 2) {
+    Want(channel, program_[channel]);
+    return false;
+  }
+  choosing_.store(true);
+  if (reading_.load()) {
+    choosing_.store(false);
+    return false;
+  }
+  fluid_synth_program_change(synth_, channel, program_[channel]);
+  choosing_.store(false);
+  pending_[channel] = false;
+  return true;
+}
+
+void GmSynth::Want(int channel, int program) {
+  uint8_t none = 0;
+  if (preset_[PresetIndex(channel, program)].compare_exchange_strong(none, 1)) wanted_.notify_one();
+}
+
+void GmSynth::ReadWanted() {
+  {
+    std::unique_lock<std::mutex> lk(wantMutex_);
+    // A notification may come between the check and the wait: the wait is bounded.
+    wanted_.wait_for(lk, std::chrono::milliseconds(20), [this] {
+      for (const std::atomic<uint8_t> &state : preset_)
+        if (state.load() == 1) return true;
+      return false;
+    });
+  }
+  for (int i = 0; i < static_cast<int>(preset_.size()); i++) {
+    if (preset_[i].load() != 1) continue;
+    reading_.store(true);
+    while (choosing_.load()) std::this_thread::yield();
+    // A preset the soundfont lacks is marked read in all the same: FluidSynth then falls back
+    // as it always does.
+    fluid_synth_pin_preset(synth_, soundfont_, i >= 128 ? 128 : 0, i & 0x7F);
+    reading_.store(false);
+    preset_[i].store(2);
   }
 }
 

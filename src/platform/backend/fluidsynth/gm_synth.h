@@ -1,8 +1,13 @@
 // The General MIDI synthesizer itself: FluidSynth with a GM soundfont, taking short messages
-// and rendering stereo audio. One thread uses it (the audio thread) once it is loaded.
+// and rendering stereo audio. The audio thread plays it once it is loaded; the samples of a
+// preset are read in on a loader thread of their own (ReadWanted), never in the audio
+// callback: a drum kit takes about 20 ms to read.
 #pragma once
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -18,8 +23,17 @@ class GmSynth {
   // Reads the soundfont's structures for output at `rate` frames per second; false when it
   // cannot. Only the samples of the presets that play are read in, when they play.
   bool Load(const char *soundfont, int rate);
-  // One short message, in the midiOutShortMsg packing.
-  void Apply(uint32_t word);
+  // One short message, in the midiOutShortMsg packing. False, with nothing done, for a note
+  // whose preset is still being read in: the caller holds it, and what comes after it, until
+  // a later block.
+  bool Apply(uint32_t word);
+  // Any thread, allocating nothing and never waiting: the preset that `program` gives on
+  // `channel` is wanted soon (the sender asks at a channel's first note after a program
+  // change, which the audio thread applies a fixed latency later).
+  void Want(int channel, int program);
+  // The loader thread: waits a little while for a preset to be wanted, then reads in every
+  // preset wanted so far.
+  void ReadWanted();
   // What midiOutReset asks: every note of every channel off.
   void Reset();
   // `frames` frames of the left and right channels.
@@ -32,6 +46,16 @@ class GmSynth {
   // A program change reaches FluidSynth at its channel's next note. With dynamic sample loading
   // choosing a preset loads its samples, and opening the device sets all sixteen channels to
   // program 0, most of which never play: the grand piano alone would hold tens of megabytes.
+  static int PresetIndex(int channel, int program);
+  bool Select(int channel);
+  // Per preset (bank 0, then the drum bank): 0 not wanted, 1 wanted, 2 read in and pinned.
+  std::array<std::atomic<uint8_t>, 256> preset_{};
+  std::mutex wantMutex_;
+  std::condition_variable wanted_;
+  // The audio thread chooses a preset only while no preset is being read in, and a preset is
+  // read in only while the audio thread chooses none: the samples' reference counts are
+  // FluidSynth's own, without a lock.
+  std::atomic<bool> reading_{false}, choosing_{false};
   std::array<int, 16> program_{};
   std::array<bool, 16> pending_ = MakePending();
   static std::array<bool, 16> MakePending() {

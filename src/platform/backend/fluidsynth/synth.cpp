@@ -78,6 +78,21 @@ class Synth final : public backend::AudioSource {
     timing_ = new EventTiming(rate, kLatencyNs);
     ready_.store(true, std::memory_order_release);
     audio.AddSource(this);
+    for (;;) synth_.ReadWanted();  // this thread reads the presets in from now on
+  }
+
+  // Sender: a channel's preset is asked for at its first note after a program change, a
+  // fixed latency before the audio thread plays that note.
+  void Queue(const Message &m) {
+    const uint32_t kind = m.word & 0xF0, ch = m.word & 0x0F;
+    if (m.word != kResetWord && kind == 0xC0) {
+      sentProgram_[ch].store((m.word >> 8) & 0x7F);
+      asked_[ch].store(false);
+    } else if (m.word != kResetWord && kind == 0x90 && ((m.word >> 16) & 0x7F) &&
+               !asked_[ch].exchange(true)) {
+      synth_.Want(static_cast<int>(ch), sentProgram_[ch].load());
+    }
+    queue_.Push(m);
   }
 
   void MixInto(float *out, int frames, int channels) override {
@@ -91,7 +106,7 @@ class Synth final : public backend::AudioSource {
       const int frame = static_cast<int>(std::max<int64_t>(at, pos));
       Render(out, pos, frame, channels);
       pos = frame;
-      Apply(m.word);
+      if (!Apply(m.word)) break;  // its preset is still being read in
       queue_.Pop();
     }
     Render(out, pos, frames, channels);
@@ -118,16 +133,17 @@ class Synth final : public backend::AudioSource {
     }
   }
 
-  void Apply(uint32_t word) {
-    if (word == kResetWord)
-      synth_.Reset();
-    else
-      synth_.Apply(word);
+  bool Apply(uint32_t word) {
+    if (word != kResetWord) return synth_.Apply(word);
+    synth_.Reset();
+    return true;
   }
 
   GmSynth synth_;
   EventTiming *timing_ = nullptr;
   float left_[kChunk], right_[kChunk];
+  std::array<std::atomic<int>, 16> sentProgram_{};
+  std::array<std::atomic<bool>, 16> asked_{};
 };
 
 // Never destroyed: the audio thread may use it until the process ends.
@@ -149,11 +165,9 @@ void Start() {
   std::call_once(once, [] { std::thread([] { TheSynth().Load(); }).detach(); });
 }
 
-void Send(uint32_t word, int64_t sentNs) {
-  TheSynth().queue_.Push({sentNs ? sentNs : NowNs(), word});
-}
+void Send(uint32_t word, int64_t sentNs) { TheSynth().Queue({sentNs ? sentNs : NowNs(), word}); }
 
-void Reset(int64_t sentNs) { TheSynth().queue_.Push({sentNs ? sentNs : NowNs(), kResetWord}); }
+void Reset(int64_t sentNs) { TheSynth().Queue({sentNs ? sentNs : NowNs(), kResetWord}); }
 
 bool Ready() { return TheSynth().ready_.load(std::memory_order_acquire); }
 

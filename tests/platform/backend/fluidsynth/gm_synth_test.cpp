@@ -1,5 +1,5 @@
-// The synthesizer heard through its own rendering: what a reset does to notes that sound and
-// to the sustain pedal.
+// The synthesizer heard through its own rendering: a preset read in off the audio thread, and
+// what a reset does to notes that sound and to the sustain pedal.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,11 +31,27 @@ class GmSynthTest : public ::testing::Test {
 };
 
 // An organ holds its note for as long as the key or the pedal is down.
-constexpr uint32_t kOrgan = 0x13C0, kPedalDown = 0x7F40B0, kNoteOn = 0x643C90,
-                   kNoteOff = 0x003C80;
+constexpr uint32_t kOrgan = 0x13C0, kPedalDown = 0x7F40B0, kNoteOn = 0x643C90, kNoteOff = 0x003C80;
+
+// The audio thread never reads a preset in: a note whose preset is not read in yet waits for
+// the loader, which reads it once the preset is wanted.
+TEST_F(GmSynthTest, ANoteWaitsForItsPresetToBeReadInElsewhere) {
+  synth_.Apply(kOrgan);
+  EXPECT_FALSE(synth_.Apply(kNoteOn)) << "the note is held";
+  EXPECT_LT(Level(10), -90.0) << "dB while the organ is read in";
+  synth_.ReadWanted();  // asked for by the held note
+  EXPECT_TRUE(synth_.Apply(kNoteOn));
+  EXPECT_GT(Level(100), -40.0) << "dB of the organ";
+  synth_.Want(0, 0x20);  // as the sender does, ahead of the note
+  synth_.ReadWanted();
+  EXPECT_TRUE(synth_.Apply(0x20C0));
+  EXPECT_TRUE(synth_.Apply(0x643E90)) << "a preset asked for ahead plays at once";
+}
 
 TEST_F(GmSynthTest, AResetReleasesTheNotesAndLiftsThePedal) {
   synth_.Apply(kOrgan);
+  synth_.Want(0, 0x13);
+  synth_.ReadWanted();
   synth_.Apply(kPedalDown);
   synth_.Apply(kNoteOn);
   const double playing = Level(300);
