@@ -1,5 +1,8 @@
 // The multimedia timer. Each timer calls back on a thread of its own, on an absolute
-// schedule (the n-th call is due at start + n x delay), so that periods do not drift. Calls
+// schedule (the n-th call is due at start + n x delay), so that periods do not drift. A timer
+// of a few milliseconds wakes once every 10 ms and makes the calls that have come due then,
+// back to back: the music's callback costs far less than a wake-up, and what it sends is
+// stamped with each period's own due time (mm_timer.h), so it is heard as before. Calls
 // that come late (a busy machine) follow one another at once until the schedule is met again,
 // each knowing its own due time (mm_timer.h); only after a stall of over 50 ms are the missed
 // calls dropped, rather than run in a burst.
@@ -10,6 +13,7 @@
 // running ones ends.
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
 constexpr auto kLongestCatchUp = std::chrono::milliseconds(50);
+constexpr auto kWakeEvery = std::chrono::milliseconds(10);  // a wake costs more than a call
 
 thread_local int64_t t_dueNs = 0;
 
@@ -65,9 +70,13 @@ void Run(std::shared_ptr<Timer> t) {
   const auto period = std::chrono::milliseconds(t->delay);
   const Clock::time_point start = Clock::now();
   std::unique_lock<std::mutex> lk(R().mutex);
+  // Short periods are served in groups: the thread wakes when a group's last period is due
+  // and runs the group's calls back to back, each with its own due time.
+  const uint64_t group = t->periodic ? std::max<uint64_t>(1, kWakeEvery / period) : 1;
   for (uint64_t n = 1;; n++) {
-    Clock::time_point due = start + period * n;
-    while (!t->killed && Clock::now() < due) R().changed.wait_until(lk, due);
+    const Clock::time_point due = start + period * n;
+    const Clock::time_point wake = start + period * ((n + group - 1) / group * group);
+    while (!t->killed && Clock::now() < wake) R().changed.wait_until(lk, wake);
     if (t->killed) break;
     lk.unlock();
     tbw::mm::CountPeriod();

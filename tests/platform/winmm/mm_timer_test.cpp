@@ -113,7 +113,7 @@ TEST(MmTimer, AOneShotTimerCallsOnce) {
 struct Stall {
   int atCall;
   std::chrono::milliseconds length;
-  std::array<int64_t, 1000> due{};
+  std::array<int64_t, 1000> due{}, at{};
   std::atomic<int> calls{0};
 };
 void CALLBACK Stalling(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
@@ -121,6 +121,9 @@ void CALLBACK Stalling(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   const int n = s->calls.load();
   if (n == static_cast<int>(s->due.size())) return;
   s->due[n] = tbw::mm::PeriodDueNs();
+  s->at[n] = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+                 .count();
   s->calls.store(n + 1);
   if (n + 1 == s->atCall) std::this_thread::sleep_for(s->length);
 }
@@ -144,6 +147,19 @@ TEST(MmTimer, LatePeriodsRunAtOnceWithTheirOwnDueTimeUnlessTheStallIsLong) {
       EXPECT_EQ(1'000'000, longest) << "ns between two calls' due times";
   }
   EXPECT_EQ(0, tbw::mm::PeriodDueNs()) << "outside a callback";
+}
+
+// A 1 ms timer wakes once every 10 ms and makes that group's ten calls back to back.
+TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfTen) {
+  Stall s{0, 0ms};
+  const UINT id = timeSetEvent(1, 0, Stalling, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
+  ASSERT_TRUE(WaitFor([&] { return s.calls >= 40; }));
+  timeKillEvent(id);
+  for (int i = 0; i < 40; i++) {
+    const int last = i / 10 * 10 + 9;  // the group's last call
+    EXPECT_GE(s.at[i], s.due[i] + (last - i) * 1'000'000) << "call " << i;
+    EXPECT_EQ(s.due[0] + i * 1'000'000, s.due[i]) << "call " << i;
+  }
 }
 
 // A callback that moves onto a new timer at every call, as the music does when it loops: the
