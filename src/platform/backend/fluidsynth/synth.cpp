@@ -66,8 +66,15 @@ class MessageQueue {
   size_t head_ = 0, count_ = 0;
 };
 
-class Synth final : public backend::AudioSource {
+class Synth final : public backend::Synthesizer, public backend::AudioSource {
  public:
+  void Send(uint32_t word, int64_t sentNs) override {
+    Start();
+    Queue({sentNs ? sentNs : NowNs(), word});
+  }
+  void Reset(int64_t sentNs) override { Queue({sentNs ? sentNs : NowNs(), kResetWord}); }
+  bool Ready() override { return ready_.load(std::memory_order_acquire); }
+
   void Load() {
     const char *path = SoundfontPath();
     if (!path) return;
@@ -112,10 +119,12 @@ class Synth final : public backend::AudioSource {
     Render(out, pos, frames, channels);
   }
 
-  MessageQueue queue_;
-  std::atomic<bool> ready_{false};
-
  private:
+  // Starts loading, the first time; returns at once.
+  void Start() {
+    std::call_once(started_, [this] { std::thread([this] { Load(); }).detach(); });
+  }
+
   void Render(float *out, int from, int to, int channels) {
     while (from < to) {
       const int n = std::min(to - from, kChunk);
@@ -144,6 +153,9 @@ class Synth final : public backend::AudioSource {
   float left_[kChunk], right_[kChunk];
   std::array<std::atomic<int>, 16> sentProgram_{};
   std::array<std::atomic<bool>, 16> asked_{};
+  MessageQueue queue_;
+  std::atomic<bool> ready_{false};
+  std::once_flag started_;
 };
 
 // Never destroyed: the audio thread may use it until the process ends.
@@ -160,15 +172,6 @@ const char *SoundfontPath() {
   return nullptr;
 }
 
-void Start() {
-  static std::once_flag once;
-  std::call_once(once, [] { std::thread([] { TheSynth().Load(); }).detach(); });
-}
-
-void Send(uint32_t word, int64_t sentNs) { TheSynth().Queue({sentNs ? sentNs : NowNs(), word}); }
-
-void Reset(int64_t sentNs) { TheSynth().Queue({sentNs ? sentNs : NowNs(), kResetWord}); }
-
-bool Ready() { return TheSynth().ready_.load(std::memory_order_acquire); }
+backend::Synthesizer &TheSynthesizer() { return TheSynth(); }
 
 }  // namespace tbw::fluid
