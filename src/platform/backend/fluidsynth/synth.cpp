@@ -68,11 +68,16 @@ class MessageQueue {
 
 class Synth final : public backend::Synthesizer, public backend::AudioSource {
  public:
+  // Nothing is loaded before the first message that is not a program change: without music
+  // the soundfont's structures and FluidSynth itself never take memory. The programs chosen
+  // until then are applied once it is loaded.
   void Send(uint32_t word, int64_t sentNs) override {
-    Start();
+    if (!started_.load() && (word & 0xF0) != 0xC0) Start();
     Queue({sentNs ? sentNs : NowNs(), word});
   }
-  void Reset(int64_t sentNs) override { Queue({sentNs ? sentNs : NowNs(), kResetWord}); }
+  void Reset(int64_t sentNs) override {
+    if (started_.load()) Queue({sentNs ? sentNs : NowNs(), kResetWord});  // else nothing sounds
+  }
   bool Ready() override { return ready_.load(std::memory_order_acquire); }
 
   void Load() {
@@ -82,6 +87,8 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
     const int rate = audio.Open("Music");
     if (rate <= 0) return;  // no audio output: silence
     if (!synth_.Load(path, rate)) return;
+    for (uint32_t ch = 0; ch < 16; ch++)
+      if (earlyProgram_[ch]) synth_.Apply(0xC0 | ch | ((earlyProgram_[ch] - 1) << 8));
     timing_ = new EventTiming(rate, kLatencyNs);
     ready_.store(true, std::memory_order_release);
     audio.AddSource(this);
@@ -93,13 +100,13 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
   void Queue(const Message &m) {
     const uint32_t kind = m.word & 0xF0, ch = m.word & 0x0F;
     if (m.word != kResetWord && kind == 0xC0) {
-      sentProgram_[ch].store((m.word >> 8) & 0x7F);
+      sentProgram_[ch].store(((m.word >> 8) & 0x7F) + 1);
       asked_[ch].store(false);
     } else if (m.word != kResetWord && kind == 0x90 && ((m.word >> 16) & 0x7F) &&
                !asked_[ch].exchange(true)) {
-      synth_.Want(static_cast<int>(ch), sentProgram_[ch].load());
+      synth_.Want(static_cast<int>(ch), std::max(0, sentProgram_[ch].load() - 1));
     }
-    queue_.Push(m);
+    if (started_.load()) queue_.Push(m);
   }
 
   void MixInto(float *out, int frames, int channels) override {
@@ -122,7 +129,11 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
  private:
   // Starts loading, the first time; returns at once.
   void Start() {
-    std::call_once(started_, [this] { std::thread([this] { Load(); }).detach(); });
+    std::call_once(start_, [this] {
+      for (int ch = 0; ch < 16; ch++) earlyProgram_[ch] = sentProgram_[ch].load();
+      started_.store(true);
+      std::thread([this] { Load(); }).detach();
+    });
   }
 
   void Render(float *out, int from, int to, int channels) {
@@ -151,11 +162,13 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
   GmSynth synth_;
   EventTiming *timing_ = nullptr;
   float left_[kChunk], right_[kChunk];
-  std::array<std::atomic<int>, 16> sentProgram_{};
+  std::array<std::atomic<int>, 16> sentProgram_{};  // the last program sent plus 1; 0 none
+  std::array<int, 16> earlyProgram_{};              // the same, as it was at the start
   std::array<std::atomic<bool>, 16> asked_{};
   MessageQueue queue_;
   std::atomic<bool> ready_{false};
-  std::once_flag started_;
+  std::once_flag start_;
+  std::atomic<bool> started_{false};
 };
 
 // Never destroyed: the audio thread may use it until the process ends.
