@@ -127,4 +127,6 @@ void GmSynth::Render(float *left, float *right, int frames) {
   fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
 }
 
+bool GmSynth::Idle() { return fluid_synth_get_active_voice_count(synth_) == 0; }
+
 }  // namespace tbw::fluid

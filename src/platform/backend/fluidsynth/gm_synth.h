@@ -38,6 +38,8 @@ class GmSynth {
   void Reset();
   // `frames` frames of the left and right channels.
   void Render(float *left, float *right, int frames);
+  // No voice sounds (the reverb may still ring).
+  bool Idle();
 
  private:
   fluid_settings_t *settings_ = nullptr;

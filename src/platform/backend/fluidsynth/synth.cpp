@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +27,7 @@ constexpr const char *kSoundfonts[] = {
 
 constexpr int64_t kLatencyNs = 30'000'000;   // above a callback period with room for its jitter
 constexpr int kChunk = 512;                  // frames rendered per write
+constexpr float kInaudible = 1e-6f;          // -120 dB
 constexpr uint32_t kResetWord = 0xFFFFFFFF;  // not a short message: the reset's own marker
 
 int64_t NowNs() {
@@ -136,10 +138,18 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
     });
   }
 
+  // Once every voice is off and the reverb's tail has died away, nothing is rendered until
+  // the next message: silence costs nothing.
   void Render(float *out, int from, int to, int channels) {
-    while (from < to) {
+    while (from < to && !silent_) {
       const int n = std::min(to - from, kChunk);
       synth_.Render(left_, right_, n);
+      if (synth_.Idle()) {
+        float peak = 0;
+        for (int i = 0; i < n; i++)
+          peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
+        silent_ = peak < kInaudible;
+      }
       float *o = out + static_cast<size_t>(from) * channels;
       for (int i = 0; i < n; i++, o += channels) {
         if (channels == 1) {
@@ -154,6 +164,7 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
   }
 
   bool Apply(uint32_t word) {
+    silent_ = false;
     if (word != kResetWord) return synth_.Apply(word);
     synth_.Reset();
     return true;
@@ -162,6 +173,7 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
   GmSynth synth_;
   EventTiming *timing_ = nullptr;
   float left_[kChunk], right_[kChunk];
+  bool silent_ = false;
   std::array<std::atomic<int>, 16> sentProgram_{};  // the last program sent plus 1; 0 none
   std::array<int, 16> earlyProgram_{};              // the same, as it was at the start
   std::array<std::atomic<bool>, 16> asked_{};

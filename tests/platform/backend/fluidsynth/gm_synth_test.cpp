@@ -56,10 +56,12 @@ TEST_F(GmSynthTest, AResetReleasesTheNotesAndLiftsThePedal) {
   synth_.Apply(kNoteOn);
   const double playing = Level(300);
   ASSERT_GT(playing, -40.0) << "the organ sounds";
+  EXPECT_FALSE(synth_.Idle());
   synth_.Reset();
   EXPECT_GT(Level(10), playing - 30.0) << "dB in the 10 ms after the reset: a release, not a cut";
   Level(3000);
   EXPECT_LT(Level(100), -90.0) << "dB 3 s after the reset";
+  EXPECT_TRUE(synth_.Idle()) << "no voice left: rendering can stop";
 
   // The pedal is up after the reset: a note now ends when its key does.
   synth_.Apply(kNoteOn);
