@@ -1,6 +1,6 @@
 #include "backend/fluidsynth/gm_synth.h"
 
-#include <fluidsynth.h>
+#include "backend/fluidsynth/fluid_lib.h"
 
 #include <chrono>
 #include <thread>
@@ -13,23 +13,24 @@ constexpr int kDrumChannel = 9;
 }  // namespace
 
 GmSynth::~GmSynth() {
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
+  if (synth_) lib_->delete_fluid_synth(synth_);
+  if (settings_) lib_->delete_fluid_settings(settings_);
 }
 
 bool GmSynth::Load(const char *soundfont, int rate) {
-  settings_ = new_fluid_settings();
-  fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-  fluid_settings_setnum(settings_, "synth.gain", kGain);
-  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // the audio thread alone
-  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  if (!(lib_ = Fluid())) return false;
+  settings_ = lib_->new_fluid_settings();
+  lib_->fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+  lib_->fluid_settings_setnum(settings_, "synth.gain", kGain);
+  lib_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+  lib_->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // the audio thread alone
+  lib_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
   // Light on the processor: the reverb stays, the chorus goes, a few dozen voices suffice.
-  fluid_settings_setint(settings_, "synth.chorus.active", 0);
-  fluid_settings_setint(settings_, "synth.polyphony", 48);
-  synth_ = new_fluid_synth(settings_);
+  lib_->fluid_settings_setint(settings_, "synth.chorus.active", 0);
+  lib_->fluid_settings_setint(settings_, "synth.polyphony", 48);
+  synth_ = lib_->new_fluid_synth(settings_);
   // No presets chosen yet: each channel gets its own at its first note (see Apply).
-  return synth_ && (soundfont_ = fluid_synth_sfload(synth_, soundfont, 0)) >= 0;
+  return synth_ && (soundfont_ = lib_->fluid_synth_sfload(synth_, soundfont, 0)) >= 0;
 }
 
 bool GmSynth::Apply(uint32_t word) {
@@ -37,27 +38,27 @@ bool GmSynth::Apply(uint32_t word) {
   const int ch = status & 0x0F;
   switch (status & 0xF0) {
     case 0x80:
-      fluid_synth_noteoff(synth_, ch, d1);
+      lib_->fluid_synth_noteoff(synth_, ch, d1);
       break;
     case 0x90:
       if (d2 && pending_[ch] && !Select(ch)) return false;
-      fluid_synth_noteon(synth_, ch, d1, d2);
+      lib_->fluid_synth_noteon(synth_, ch, d1, d2);
       break;  // velocity 0 is a note off
     case 0xA0:
-      fluid_synth_key_pressure(synth_, ch, d1, d2);
+      lib_->fluid_synth_key_pressure(synth_, ch, d1, d2);
       break;
     case 0xB0:
-      fluid_synth_cc(synth_, ch, d1, d2);
+      lib_->fluid_synth_cc(synth_, ch, d1, d2);
       break;
     case 0xC0:
       program_[ch] = d1;
       pending_[ch] = true;
       break;
     case 0xD0:
-      fluid_synth_channel_pressure(synth_, ch, d1);
+      lib_->fluid_synth_channel_pressure(synth_, ch, d1);
       break;
     case 0xE0:
-      fluid_synth_pitch_bend(synth_, ch, d1 | (d2 << 7));
+      lib_->fluid_synth_pitch_bend(synth_, ch, d1 | (d2 << 7));
       break;
     default:
       break;
@@ -81,7 +82,7 @@ bool GmSynth::Select(int channel) {
     choosing_.store(false);
     return false;
   }
-  fluid_synth_program_change(synth_, channel, program_[channel]);
+  lib_->fluid_synth_program_change(synth_, channel, program_[channel]);
   choosing_.store(false);
   pending_[channel] = false;
   return true;
@@ -108,7 +109,7 @@ void GmSynth::ReadWanted() {
     while (choosing_.load()) std::this_thread::yield();
     // A preset the soundfont lacks is marked read in all the same: FluidSynth then falls back
     // as it always does.
-    fluid_synth_pin_preset(synth_, soundfont_, i >= 128 ? 128 : 0, i & 0x7F);
+    lib_->fluid_synth_pin_preset(synth_, soundfont_, i >= 128 ? 128 : 0, i & 0x7F);
     reading_.store(false);
     preset_[i].store(2);
   }
@@ -118,15 +119,15 @@ void GmSynth::ReadWanted() {
 // notes fade out by their own release rather than stop dead.
 void GmSynth::Reset() {
   for (int ch = 0; ch < 16; ch++) {
-    fluid_synth_cc(synth_, ch, 64, 0);   // sustain off
-    fluid_synth_cc(synth_, ch, 123, 0);  // all notes off
+    lib_->fluid_synth_cc(synth_, ch, 64, 0);   // sustain off
+    lib_->fluid_synth_cc(synth_, ch, 123, 0);  // all notes off
   }
 }
 
 void GmSynth::Render(float *left, float *right, int frames) {
-  fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+  lib_->fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
 }
 
-bool GmSynth::Idle() { return fluid_synth_get_active_voice_count(synth_) == 0; }
+bool GmSynth::Idle() { return lib_->fluid_synth_get_active_voice_count(synth_) == 0; }
 
 }  // namespace tbw::fluid

@@ -14,14 +14,17 @@ typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace tbw::fluid {
 
+struct FluidLib;
+
 class GmSynth {
  public:
   GmSynth() = default;
   GmSynth(const GmSynth &) = delete;
   GmSynth &operator=(const GmSynth &) = delete;
   ~GmSynth();
-  // Reads the soundfont's structures for output at `rate` frames per second; false when it
-  // cannot. Only the samples of the presets that play are read in, when they play.
+  // Loads libfluidsynth (the first time) and reads the soundfont's structures for output at
+  // `rate` frames per second; false when it cannot. Only the samples of the presets that play are
+  // read in, when they play.
   bool Load(const char *soundfont, int rate);
   // One short message, in the midiOutShortMsg packing. False, with nothing done, for a note
   // whose preset is still being read in: the caller holds it, and what comes after it, until
@@ -42,6 +45,7 @@ class GmSynth {
   bool Idle();
 
  private:
+  const FluidLib *lib_ = nullptr;
   fluid_settings_t *settings_ = nullptr;
   fluid_synth_t *synth_ = nullptr;
   int soundfont_ = -1;
