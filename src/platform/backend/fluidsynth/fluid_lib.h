@@ -6,13 +6,26 @@
 
 namespace tbw::fluid {
 
-#define TB_FLUID_CALLS(X)                                                                         \
-  X(new_fluid_settings)                                                                           \
-  X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint) X(new_fluid_synth)   \
-      X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_noteon) X(fluid_synth_noteoff)    \
-          X(fluid_synth_key_pressure) X(fluid_synth_cc) X(fluid_synth_program_change)             \
-              X(fluid_synth_channel_pressure) X(fluid_synth_pitch_bend) X(fluid_synth_pin_preset) \
-                  X(fluid_synth_write_float) X(fluid_synth_get_active_voice_count)
+// clang-format off
+#define TB_FLUID_CALLS(X) \
+  X(new_fluid_settings) \
+  X(delete_fluid_settings) \
+  X(fluid_settings_setnum) \
+  X(fluid_settings_setint) \
+  X(new_fluid_synth) \
+  X(delete_fluid_synth) \
+  X(fluid_synth_sfload) \
+  X(fluid_synth_noteon) \
+  X(fluid_synth_noteoff) \
+  X(fluid_synth_key_pressure) \
+  X(fluid_synth_cc) \
+  X(fluid_synth_program_change) \
+  X(fluid_synth_channel_pressure) \
+  X(fluid_synth_pitch_bend) \
+  X(fluid_synth_pin_preset) \
+  X(fluid_synth_write_float) \
+  X(fluid_synth_get_active_voice_count)
+// clang-format on
 
 struct FluidLib {
 #define TB_FLUID_FIELD(name) decltype(&::name) name;
