@@ -202,7 +202,9 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
   (void)dw2;
   nCallbacksInside.fetch_add(1);
   UINT playing;
-  while ((playing = uPlayingTimer.load()) == kStarting) Sleep(0);  // its id is on its way
+  // Its id is on its way. Sleep(1), not Sleep(0): the timer thread runs at a higher priority
+  // than the thread that publishes the id.
+  while ((playing = uPlayingTimer.load()) == kStarting) Sleep(1);
   if (playing == uTimerID) reinterpret_cast<MIDIMESSAGES *>(dwUser)->PlayPeriod(uTimerID);
   nCallbacksInside.fetch_sub(1);
 }
