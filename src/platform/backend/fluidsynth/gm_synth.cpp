@@ -74,7 +74,10 @@ int GmSynth::PresetIndex(int channel, int program) {
 bool GmSynth::Select(int channel) {
   std::atomic<uint8_t> &state = preset_[PresetIndex(channel, program_[channel])];
   if (state.load() != 2) {
-    Want(channel, program_[channel]);
+    // Asked for here only when the sender did not: without the lock, so the loader may
+    // hear of it only at its next look.
+    uint8_t none = 0;
+    if (state.compare_exchange_strong(none, 1)) wanted_.notify_one();
     return false;
   }
   choosing_.store(true);
@@ -90,14 +93,16 @@ bool GmSynth::Select(int channel) {
 
 void GmSynth::Want(int channel, int program) {
   uint8_t none = 0;
-  if (preset_[PresetIndex(channel, program)].compare_exchange_strong(none, 1)) wanted_.notify_one();
+  if (!preset_[PresetIndex(channel, program)].compare_exchange_strong(none, 1)) return;
+  std::lock_guard<std::mutex> lk(wantMutex_);  // held by the loader only while it looks
+  wanted_.notify_one();
 }
 
 void GmSynth::ReadWanted() {
   {
     std::unique_lock<std::mutex> lk(wantMutex_);
-    // A notification may come between the check and the wait: the wait is bounded.
-    wanted_.wait_for(lk, std::chrono::milliseconds(20), [this] {
+    // The audio thread asks without the lock: a look every half second finds what it asked.
+    wanted_.wait_for(lk, std::chrono::milliseconds(500), [this] {
       for (const std::atomic<uint8_t> &state : preset_)
         if (state.load() == 1) return true;
       return false;

@@ -30,12 +30,12 @@ class GmSynth {
   // whose preset is still being read in: the caller holds it, and what comes after it, until
   // a later block.
   bool Apply(uint32_t word);
-  // Any thread, allocating nothing and never waiting: the preset that `program` gives on
+  // Any thread but the audio thread, allocating nothing: the preset that `program` gives on
   // `channel` is wanted soon (the sender asks at a channel's first note after a program
   // change, which the audio thread applies a fixed latency later).
   void Want(int channel, int program);
-  // The loader thread: waits a little while for a preset to be wanted, then reads in every
-  // preset wanted so far.
+  // The loader thread: waits until a preset is wanted (half a second at most), then reads in
+  // every preset wanted so far.
   void ReadWanted();
   // What midiOutReset asks: every note of every channel off.
   void Reset();
