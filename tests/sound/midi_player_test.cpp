@@ -198,7 +198,7 @@ TEST_F(MidiPlayerTest, ATempoOrDivisionOfZeroIsSilenceWithoutRereading) {
       ASSERT_TRUE(WaitFor([&] { return Count(tbh::TimerCallKind::EndPeriod) == 1; }));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(0u, player_.objFile.bTimerRunning);
+    EXPECT_EQ(0u, tbh::TimersNotKilled()) << "the timer has ended";
     EXPECT_EQ(timed ? 1u : 0u, Count(tbh::TimerCallKind::SetEvent)) << "the file is not reread";
     EXPECT_EQ(Count(tbh::TimerCallKind::BeginPeriod), Count(tbh::TimerCallKind::EndPeriod));
     std::vector<uint32_t> sent;
