@@ -6,11 +6,11 @@
 
 namespace {
 
-// Who may touch objFile from the timer thread. timeKillEvent does not wait for a callback
-// that is already under way, so the main thread stops playback in two steps: it takes the
-// playing timer's id away (no callback starts on objFile from then on) and waits until no
-// callback is inside. A callback counts itself in before it looks at the id, so one of the
-// two always sees the other.
+// Who may touch objFile from the timer thread. timeKillEvent is not promised to wait for a
+// callback that is already under way (Wine's does not), so the main thread stops playback in
+// two steps: it takes the playing timer's id away (no callback starts on objFile from then
+// on) and waits until no callback is inside. A callback counts itself in before it looks at
+// the id, so one of the two always sees the other.
 constexpr UINT kStarting = 0xFFFFFFFFu;  // a timer is being set up; its id comes next
 std::atomic<UINT> uPlayingTimer{0};
 std::atomic<int> nCallbacksInside{0};
