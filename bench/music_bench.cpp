@@ -1,5 +1,5 @@
-// The music: how late the multimedia timer calls back at 1 ms over 10 s, and what one
-// callback of the player costs while the tune plays.
+// The music: how late the multimedia timer wakes, the tempo it keeps on a loaded machine, and
+// what one callback of the player costs while the tune plays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/midi_log.h"
+#include "winmm/mm_timer.h"
 #include "sound/midi_player.h"
 #include "winapi.h"
 
@@ -19,54 +20,87 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Lateness {
-  Clock::time_point start;
-  std::vector<double> atMs;  // each call's time after `start`
+  std::vector<int64_t> dueNs, atNs;  // each call's period's due time, and when it ran
   std::atomic<int> calls{0};
 };
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
 
 void CALLBACK NoteTime(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   auto *l = reinterpret_cast<Lateness *>(user);
   const int n = l->calls;
-  if (static_cast<size_t>(n) >= l->atMs.size()) return;
-  l->atMs[n] = std::chrono::duration<double, std::milli>(Clock::now() - l->start).count();
+  if (static_cast<size_t>(n) >= l->atNs.size()) return;
+  l->atNs[n] = NowNs();
+  l->dueNs[n] = tbw::mm::PeriodDueNs();
   l->calls = n + 1;
 }
 
-// Each call's lateness against its due time, start + slot ms. The timer's own start lies a
-// thread's creation after `start`: it is taken as that of the earliest of the first calls.
-// After a delay of more than a period the timer skips the missed slots; so does this count.
-std::vector<double> LatenessOf(const std::vector<double> &atMs) {
-  double offset = atMs[0] - 1;
-  for (size_t i = 0; i < 100 && i < atMs.size(); i++) offset = std::min(offset, atMs[i] - (i + 1));
-  std::vector<double> late;
-  long slot = 0;
-  for (double t : atMs) {
-    slot++;
-    late.push_back(t - offset - slot);
-    if (late.back() > 1) slot = static_cast<long>(t - offset);  // the timer skips ahead too
-  }
-  return late;
+// Runs a 1 ms periodic timer for `calls` calls.
+void RunTimer(Lateness *l, int calls) {
+  l->atNs.assign(calls, 0);
+  l->dueNs.assign(calls, 0);
+  timeBeginPeriod(1);
+  UINT id = timeSetEvent(1, 0, NoteTime, reinterpret_cast<DWORD_PTR>(l), TIME_PERIODIC);
+  while (l->calls < calls) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  timeKillEvent(id);
+  timeEndPeriod(1);
 }
 
-// p50, p99 and max of the lateness of 10000 calls of a 1 ms periodic timer.
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
+}
+
+// The timer wakes once every 10 ms and makes that group's calls back to back, each stamped
+// with its own period's due time (what the MIDI output stamps its messages with): how late
+// each wake comes after the due time of the group's last period, over 10000 calls.
 void BM_TimerLateness(benchmark::State &state) {
   for (auto _ : state) {
     Lateness l;
-    l.atMs.assign(10000, 0.0);
-    timeBeginPeriod(1);
-    l.start = Clock::now();
-    UINT id = timeSetEvent(1, 0, NoteTime, reinterpret_cast<DWORD_PTR>(&l), TIME_PERIODIC);
-    while (l.calls < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    timeKillEvent(id);
-    timeEndPeriod(1);
-    std::vector<double> v = LatenessOf(l.atMs);
-    std::sort(v.begin(), v.end());
-    state.counters["p50_ms"] = v[v.size() / 2];
-    state.counters["p99_ms"] = v[v.size() * 99 / 100];
-    state.counters["max_ms"] = v.back();
+    RunTimer(&l, 10000);
+    std::vector<double> wakes;
+    for (int i = 1; i < l.calls; i++)
+      if (l.dueNs[i] - l.dueNs[i - 1] != 1'000'000 || i % 10 == 9)
+        wakes.push_back((l.atNs[i] - l.dueNs[i]) / 1e6);
+    state.counters["wake_p50_ms"] = Percentile(wakes, 0.5);
+    state.counters["wake_p99_ms"] = Percentile(wakes, 0.99);
+    state.counters["wake_max_ms"] = Percentile(wakes, 1.0);
   }
 }
 BENCHMARK(BM_TimerLateness)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The tempo with every core busy: periods played per period of real time over 10 s, as the
+// tune would hear them (1.000 keeps the tune's 81.6 s pass), idle and loaded side by side.
+void BM_TimerTempoUnderLoad(benchmark::State &state) {
+  for (auto _ : state) {
+    for (bool loaded : {false, true}) {
+      std::atomic<bool> stop{false};
+      std::vector<std::thread> load;
+      if (loaded)
+        for (unsigned i = 0; i < 2 * std::thread::hardware_concurrency(); i++)
+          load.emplace_back([&] {
+            volatile uint64_t x = 0;
+            while (!stop) x = x + 1;
+          });
+      Lateness l;
+      const Clock::time_point start = Clock::now();
+      RunTimer(&l, 10000);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      // The periods played against the real time from the first one's due time to the last
+      // call: a skipped period slows the tune.
+      const double played = (l.calls - 1) / 1e3;
+      const double real = (l.atNs[l.calls - 1] - l.dueNs[0]) / 1e9;
+      state.counters[loaded ? "loaded_tempo" : "idle_tempo"] = played / real;
+      state.counters[loaded ? "loaded_s" : "idle_s"] = seconds;
+      stop = true;
+      for (std::thread &t : load) t.join();
+    }
+  }
+}
+BENCHMARK(BM_TimerTempoUnderLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // One player callback on the program's tune, with the device open as on the desktop (the
 // messages go to the synthesizer's queue). 80000 periods stay inside one pass of the tune.

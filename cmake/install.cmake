@@ -45,6 +45,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue")
+# libfluidsynth3 is loaded with dlopen, so the library scan does not find it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, libfluidsynth3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, cups-bsd")
 include(CPack)

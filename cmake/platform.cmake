@@ -28,7 +28,11 @@ set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${T
 add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
-                      PkgConfig::FLUIDSYNTH Threads::Threads tb_resources)
+                      Threads::Threads tb_resources)
+# FluidSynth is loaded when the first note needs it (backend/fluidsynth/fluid_lib.cpp): its
+# header only, and dlopen.
+target_include_directories(tb_platform PRIVATE ${FLUIDSYNTH_INCLUDE_DIRS})
+target_link_libraries(tb_platform PUBLIC ${CMAKE_DL_LIBS})
 target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
 target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
 

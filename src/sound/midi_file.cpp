@@ -23,6 +23,8 @@ int SkipBytes(BYTE **cursor, const BYTE *end, int32_t count) {
   return 1;
 }
 
+constexpr DWORD kLargestFile = 16 * 1024 * 1024;
+
 int ReadExactly(HANDLE hFile, void *buffer, DWORD size) {
   DWORD got = 0;
   return ReadFile(hFile, buffer, size, &got, NULL) && got == size;
@@ -141,6 +143,12 @@ const char *LoadMidiFile(const char *fileName, MIDIFILE *file) {
   HANDLE hFile = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, NULL);
   if (hFile == INVALID_HANDLE_VALUE) return "File cannot be loaded for reading.";
+  // Real music is a few hundred kilobytes; a huge file would only take the memory.
+  DWORD dwHigh = 0;
+  if (GetFileSize(hFile, &dwHigh) > kLargestFile || dwHigh) {
+    CloseHandle(hFile);
+    return "The MIDI file is too large for this program.";
+  }
 
   const char *message = NULL;
   BYTE header[14];

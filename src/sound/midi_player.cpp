@@ -6,9 +6,19 @@
 
 namespace {
 
-// The id of the timer that plays, kept where the main thread can read it while a callback
-// runs: a callback that loops the music replaces it with its successor's before it returns.
+// Who may touch objFile from the timer thread. timeKillEvent is not promised to wait for a
+// callback that is already under way (Wine's does not), so the main thread stops playback in
+// two steps: it takes the playing timer's id away (no callback starts on objFile from then
+// on) and waits until no callback is inside. A callback counts itself in before it looks at
+// the id, so one of the two always sees the other.
+constexpr UINT kStarting = 0xFFFFFFFFu;  // a timer is being set up; its id comes next
 std::atomic<UINT> uPlayingTimer{0};
+std::atomic<int> nCallbacksInside{0};
+
+// Periods since the pass began, and the shortest time a pass takes before it is read again:
+// a file that ends at once would otherwise be reread from disk at every period.
+DWORD dwPassPeriods = 0;
+constexpr DWORD kShortestPassMs = 250;
 
 // Playback reads the track data without going past its end: a track whose data runs out
 // ends there, as at an End of Track event.
@@ -51,34 +61,34 @@ double TickStep(const MIDIFILE *file) {
 
 }  // namespace
 
-// Main thread, before it touches objFile: kills the playing timer and, should a callback under
-// way have looped the music onto a new timer, that one too, until no callback runs.
+// Main thread, before it touches objFile: no callback runs on it once this returns. A
+// callback under way may loop the music onto a new timer; that one is stopped too, until the
+// playing timer's id stays put.
 void MIDIMESSAGES::HaltCallbacks() {
   for (;;) {
-    UINT id = uPlayingTimer.load();
-    if (id == 0) return;
-    timeKillEvent(id);
-    if (uPlayingTimer.compare_exchange_strong(id, 0)) return;
+    const UINT id = uPlayingTimer.exchange(0);
+    if (id != 0 && id != kStarting) timeKillEvent(id);
+    while (nCallbacksInside.load() != 0) Sleep(0);
+    if (uPlayingTimer.load() == 0) return;
   }
 }
 
 // Main thread: playback that HaltCallbacks interrupted goes on.
 void MIDIMESSAGES::ResumeCallbacks() {
-  if (objFile.bTimerRunning && uPlayingTimer.load() == 0) StartTimer(0);
+  if (objFile.bTimerRunning && uPlayingTimer.load() == 0) StartTimer();
 }
 
 // Once the timer exists its callbacks own objFile, so the id is not written into objFile
-// here: each callback notes its own id there. A loop restart on the timer thread may already
-// have replaced the timer by the time the main thread gets here; its id then stays.
-void MIDIMESSAGES::StartTimer(int onTimerThread) {
-  UINT id = timeSetEvent(objFile.uTimerPeriod, 0, MidiTimerProc, reinterpret_cast<DWORD_PTR>(this),
-                         TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
-  if (onTimerThread) {
-    uPlayingTimer.store(id);
-  } else {
-    UINT none = 0;
-    uPlayingTimer.compare_exchange_strong(none, id);
-  }
+// here: each callback notes its own id there. A timer started while the main thread halts
+// playback is killed again at once.
+void MIDIMESSAGES::StartTimer() {
+  UINT expected = 0;
+  if (!uPlayingTimer.compare_exchange_strong(expected, kStarting)) return;  // being halted
+  const UINT id =
+      timeSetEvent(objFile.uTimerPeriod, 0, MidiTimerProc, reinterpret_cast<DWORD_PTR>(this),
+                   TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  expected = kStarting;
+  if (!uPlayingTimer.compare_exchange_strong(expected, id) && id) timeKillEvent(id);
 }
 
 void MIDIMESSAGES::PlayFile(const char *fileName) {
@@ -103,6 +113,8 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   // A file without tracks has nothing to play: no timer, or it would be read from disk at
   // every period.
   if (objFile.nTracks == 0) return;
+  // Nor one whose ticks have no length.
+  if (objFile.nDivision == 0) return;
   TIMECAPS caps;
   memset(&caps, 0, sizeof caps);
   timeGetDevCaps(&caps, sizeof caps);
@@ -110,7 +122,8 @@ void MIDIMESSAGES::PlayFile(const char *fileName) {
   Rewind(&objFile);
   timeBeginPeriod(objFile.uTimerPeriod);
   objFile.bTimerRunning = 1;
-  StartTimer(fileName == NULL);
+  dwPassPeriods = 0;
+  StartTimer();
 }
 
 void MIDIMESSAGES::StopPlayback(MIDIFILE *file) {
@@ -187,9 +200,24 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
   (void)uMsg;
   (void)dw1;
   (void)dw2;
-  MIDIMESSAGES *player = reinterpret_cast<MIDIMESSAGES *>(dwUser);
-  MIDIFILE *file = &player->objFile;
+  nCallbacksInside.fetch_add(1);
+  UINT playing;
+  // Its id is on its way. Sleep(1), not Sleep(0): the timer thread runs at a higher priority
+  // than the thread that publishes the id.
+  while ((playing = uPlayingTimer.load()) == kStarting) Sleep(1);
+  if (playing == uTimerID) reinterpret_cast<MIDIMESSAGES *>(dwUser)->PlayPeriod(uTimerID);
+  nCallbacksInside.fetch_sub(1);
+}
+
+// One period of the playing timer: every track's events that have come due.
+void MIDIMESSAGES::PlayPeriod(UINT uTimerID) {
+  MIDIFILE *file = &objFile;
   file->uTimerID = uTimerID;
+  dwPassPeriods++;
+  if (file->dwTempo == 0) {
+    StopOwnTimer(uTimerID);
+    return;
+  }
   int active = 0;
   for (int t = 0; t < file->nTracks; t++) {
     MIDITRACK *track = &file->pTracks[t];
@@ -207,7 +235,13 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
       track->fTicksToNext = static_cast<float>(track->fTicksToNext - TickStep(file));
     }
     while (track->fTicksToNext <= 0) {
-      if (player->PlayNextEvent(file, t)) {
+      const int ended = PlayNextEvent(file, t);
+      // A tempo of 0 would make the step endless: such a file cannot be played.
+      if (file->dwTempo == 0) {
+        StopOwnTimer(uTimerID);
+        return;
+      }
+      if (ended) {
         active--;
         break;
       }
@@ -219,11 +253,20 @@ void CALLBACK MIDIMESSAGES::MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dw
       track->fTicksToNext = track->fTicksToNext + static_cast<float>(delta);
     }
   }
-  if (active == 0) {
-    // Every track has ended: the music starts over, read again from disk.
+  // Every track has ended: the music starts over, read again from disk, once the pass has
+  // lasted its shortest time.
+  if (active == 0 && dwPassPeriods * file->uTimerPeriod >= kShortestPassMs) {
     timeKillEvent(uTimerID);
-    player->PlayFile(NULL);
+    UINT own = uTimerID;
+    if (uPlayingTimer.compare_exchange_strong(own, 0)) PlayFile(NULL);
   }
+}
+
+// Timer thread: playback ends here, in silence, and the file is not read again.
+void MIDIMESSAGES::StopOwnTimer(UINT uTimerID) {
+  timeKillEvent(uTimerID);
+  UINT own = uTimerID;
+  if (uPlayingTimer.compare_exchange_strong(own, 0)) StopPlayback(&objFile);
 }
 
 HMIDIOUT MIDIMESSAGES::OpenOutputDevice(int deviceID) {

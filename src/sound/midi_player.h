@@ -33,7 +33,9 @@ class MIDIMESSAGES {
  private:
   void HaltCallbacks();
   void ResumeCallbacks();
-  void StartTimer(int onTimerThread);
+  void StartTimer();
+  void PlayPeriod(UINT uTimerID);
+  void StopOwnTimer(UINT uTimerID);
 };
 
 extern MIDIMESSAGES MidiMessages;

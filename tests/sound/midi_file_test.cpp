@@ -52,6 +52,20 @@ std::string TrackMessage(const char *text) {
   return std::string("Error encountered in file: ") + text;
 }
 
+// A valid file of exactly `total` bytes: one track holding a long text event.
+Bytes FileOfSize(uint32_t total) {
+  const uint32_t n = total - 33;
+  Bytes events = {0x00,
+                  0xFF,
+                  0x01,
+                  static_cast<uint8_t>(0x80 | (n >> 21 & 0x7F)),
+                  static_cast<uint8_t>(0x80 | (n >> 14 & 0x7F)),
+                  static_cast<uint8_t>(0x80 | (n >> 7 & 0x7F)),
+                  static_cast<uint8_t>(n & 0x7F)};
+  events.resize(events.size() + n, 'x');
+  return Header(0, 1, 96) + Chunk(events + kEndOfTrack);
+}
+
 TEST_F(MidiFileTest, EachFileGivesItsMessage) {
   Bytes deltaOverflow;
   for (int i = 0; i < 9; i++)
@@ -132,6 +146,9 @@ TEST_F(MidiFileTest, EachFileGivesItsMessage) {
       {"running status", Smf(0, 96, {kNote + Bytes{0x10, 0x3C, 0x00} + kEndOfTrack}), ""},
       {"data before any status: two bytes", Smf(0, 96, {Bytes{0x00, 0x3C, 0x40} + kEndOfTrack}),
        ""},
+      {"16 MB", FileOfSize(16 << 20), ""},
+      {"16 MB and a byte", FileOfSize((16 << 20) + 1),
+       "The MIDI file is too large for this program."},
   };
   for (const Row &row : rows) {
     const std::string want = row.message[0] && std::string(row.message).rfind("Track", 0) == 0

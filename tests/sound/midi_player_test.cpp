@@ -72,6 +72,19 @@ class MidiPlayerTest : public ::testing::Test {
     for (const tbh::MidiCall &c : tbh::MidiMessagesSent()) out.push_back({c.tick - start, c.value});
     return out;
   }
+  // Plays `file` from a fresh device until `n` messages have gone out; what was sent, by the
+  // period of the pass.
+  std::vector<Sent> PlayUntilSent(const Bytes &file, size_t n) {
+    WriteFile(path_, file);
+    Open();
+    const uint64_t start = tbh::TimerPeriods();
+    player_.PlayFile(path_.c_str());
+    EXPECT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= n; }));
+    player_.CloseDevice();
+    std::vector<Sent> sent = SentSince(start);
+    sent.resize(std::max(sent.size(), n));
+    return sent;
+  }
   size_t Count(tbh::TimerCallKind kind) {
     size_t n = 0;
     for (const tbh::TimerCall &c : tbh::TimerCalls()) n += c.kind == kind;
@@ -83,24 +96,19 @@ class MidiPlayerTest : public ::testing::Test {
 };
 
 TEST_F(MidiPlayerTest, PlaysEveryMessageAtItsPeriodAndStartsOverAfterTheLastEndOfTrack) {
-  WriteFile(path_, Smf(1, 500, {kTempoTrack, kNoteTrack}));
-  Open();
   const uint64_t start = tbh::TimerPeriods();
-  player_.PlayFile(path_.c_str());
-  ASSERT_TRUE(WaitFor([&] { return tbh::MidiMessagesSent().size() >= 7; }));
-  player_.CloseDevice();
-
-  const std::vector<Sent> sent = SentSince(start);
+  const std::vector<Sent> sent = PlayUntilSent(Smf(1, 500, {kTempoTrack, kNoteTrack}), 7);
+  // The pass of 151 periods waits out the shortest pass, 250 periods, before it starts over.
   const std::vector<Sent> want = {{1, 0x05C0},     {1, 0x403C90}, {51, 0x003C90}, {101, 0x504090},
-                                  {151, 0x004080}, {152, 0x05C0}, {152, 0x403C90}};
+                                  {151, 0x004080}, {251, 0x05C0}, {251, 0x403C90}};
   ASSERT_GE(sent.size(), want.size());
   EXPECT_EQ(want, std::vector<Sent>(sent.begin(), sent.begin() + 7));
 
-  // The restart resets the device in the period of the last End of Track, before the new pass.
+  // The restart resets the device in the pass's last period, before the new pass.
   uint64_t firstReset = 0;
   for (const tbh::MidiCall &c : tbh::MidiCalls())
     if (c.kind == tbh::MidiCallKind::Reset && !firstReset) firstReset = c.tick - start;
-  EXPECT_EQ(151u, firstReset);
+  EXPECT_EQ(250u, firstReset);
   // Every timeBeginPeriod has its timeEndPeriod, and every timer was killed.
   EXPECT_EQ(Count(tbh::TimerCallKind::BeginPeriod), Count(tbh::TimerCallKind::EndPeriod));
   EXPECT_GE(Count(tbh::TimerCallKind::SetEvent), 2u);
@@ -142,6 +150,65 @@ TEST_F(MidiPlayerTest, AFileWithoutTracksStartsNoTimer) {
   player_.PlayFile(path_.c_str());
   EXPECT_EQ(0u, Count(tbh::TimerCallKind::SetEvent));
   EXPECT_EQ(0u, player_.objFile.bTimerRunning);
+}
+
+// A pass shorter than 250 periods starts over once 250 have gone by, so that a file that ends at
+// once is not reread at every period; a longer one starts over right after its last event.
+TEST_F(MidiPlayerTest, APassStartsOverAfterTwoHundredAndFiftyPeriodsAtTheSoonest) {
+  struct Case {
+    const char *what;
+    Bytes track;
+    uint64_t restart;  // the period of the new pass's first note
+  } cases[] = {
+      {"an empty pass", Bytes{0x00, 0x90, 0x3C, 0x40} + kEndOfTrack, 251},
+      {"a pass of 301 periods", Bytes{0x00, 0x90, 0x3C, 0x40, 0x82, 0x2C, 0xFF, 0x2F, 0x00}, 302},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Sent> sent = PlayUntilSent(Smf(0, 500, {c.track}), 2);
+    EXPECT_EQ((Sent{1, 0x403C90}), sent[0]);
+    EXPECT_EQ((Sent{c.restart, 0x403C90}), sent[1]);
+  }
+}
+
+// A tempo of 0 makes the tick step endless and a division of 0 makes it nothing: neither file
+// can be played. Such a file falls silent where it stands and is not read again.
+TEST_F(MidiPlayerTest, ATempoOrDivisionOfZeroIsSilenceWithoutRereading) {
+  const Bytes note = {0x00, 0x90, 0x3C, 0x40};
+  const Bytes tempoZero = {0x0A, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
+  const Bytes later = {0x0A, 0x90, 0x40, 0x40};
+  struct Case {
+    const char *what;
+    Bytes file;
+    std::vector<uint32_t> sent;  // the messages heard before the silence
+  } cases[] = {
+      {"tempo 0 after a note", Smf(0, 500, {note + tempoZero + later + kEndOfTrack}), {0x403C90}},
+      {"tempo 0 in one track, notes in another",
+       Smf(1, 500, {tempoZero + kEndOfTrack, note + later + later + kEndOfTrack}),
+       {0x403C90}},
+      {"division 0", Smf(0, 0, {note + later + kEndOfTrack}), {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path_, c.file);
+    Open();
+    player_.PlayFile(path_.c_str());
+    const bool timed = !c.sent.empty();
+    if (timed) {
+      ASSERT_TRUE(WaitFor([&] { return Count(tbh::TimerCallKind::EndPeriod) == 1; }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(0u, tbh::TimersNotKilled()) << "the timer has ended";
+    EXPECT_EQ(timed ? 1u : 0u, Count(tbh::TimerCallKind::SetEvent)) << "the file is not reread";
+    EXPECT_EQ(Count(tbh::TimerCallKind::BeginPeriod), Count(tbh::TimerCallKind::EndPeriod));
+    std::vector<uint32_t> sent;
+    for (const tbh::MidiCall &m : tbh::MidiMessagesSent()) sent.push_back(m.value);
+    EXPECT_EQ(c.sent, sent);
+    if (timed) {
+      EXPECT_EQ(tbh::MidiCallKind::Reset, tbh::MidiCalls().back().kind) << "silenced";
+    }
+    player_.CloseDevice();
+  }
 }
 
 TEST_F(MidiPlayerTest, AFailedLoadLeavesThePlaybackUnderWay) {

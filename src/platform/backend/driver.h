@@ -6,12 +6,13 @@
 // layer asks which backend runs. The layer reaches the chosen entry through TheDisplay(),
 // TheAudio() and TheClock().
 //
-// Plug-in points for what comes next:
-//  - A MIDI synthesizer is an AudioSource added to the one audio output (Audio::AddSource),
-//    mixed there with the sound player's effects; it never opens a device of its own.
+// Optional parts of an entry:
 //  - Printers: the system's printers, each printer's sheet, and a sink (gdi::PrintSink,
 //    gdi/objects.h) per job; backend/cups/ serves both entries. With `printers` null the
 //    Print dialog offers only the PDF file.
+//  - The MIDI synthesizer: backend/fluidsynth/ serves both entries; it is an AudioSource
+//    added to the one audio output (Audio::AddSource), mixed there with the sound player's
+//    effects, and never opens a device of its own. With `synth` null MIDI output is silent.
 //  - The SDL display puts frames on its window through a PresentPath
 //    (backend/sdl/present_path.h); a window-surface path goes in beside the renderer path.
 #pragma once
@@ -78,6 +79,21 @@ class AudioSource {
   virtual void MixInto(float *out, int frames, int channels) = 0;
 };
 
+// The General MIDI synthesizer behind MIDI output device 0, heard through the one audio
+// output beside the effects. Any thread; neither call allocates or waits.
+class Synthesizer {
+ public:
+  virtual ~Synthesizer() = default;
+  // Queues one short message (midiOutShortMsg's packing), to be heard a fixed latency after
+  // `sentNs` (steady clock, nanoseconds; 0: this moment).
+  virtual void Send(uint32_t word, int64_t sentNs) = 0;
+  // midiOutReset, in order with the messages: the sustain pedal lifted and every note let go
+  // on every channel.
+  virtual void Reset(int64_t sentNs) = 0;
+  // Whether it is loaded and mixed into the output (for benchmarks and checks).
+  virtual bool Ready() = 0;
+};
+
 // The one audio output of the process.
 class Audio {
  public:
@@ -132,6 +148,7 @@ struct Driver {
   Audio *audio;
   Clock *clock;
   Printers *printers;  // null: no printers
+  Synthesizer *synth;  // null: MIDI output device 0 is silent
   // Every process keeps its named objects apart from other runs unless TB_SESSION joins them
   // (tests run many programs at once).
   bool privateSessions;

@@ -85,6 +85,7 @@ void Reset() {
   tbw::user::ResetMessageBoxes();
   tbw::user::ResetScreen();
   tbw::mm::ResetRecords();
+  tbw::mm::SetKillWaits(true);
   std::lock_guard<std::mutex> lk(g_mutex);
   g_lastX = g_lastY = -1;
 }

@@ -13,6 +13,10 @@ std::vector<TimerCall> TimerCalls() {
   return out;
 }
 
+void TimerKillWaits(bool waits) { tbw::mm::SetKillWaits(waits); }
+
+size_t TimersNotKilled() { return tbw::mm::TimersNotKilled(); }
+
 std::vector<MidiCall> MidiCalls() {
   std::vector<MidiCall> out;
   for (const tbw::mm::MidiCall &c : tbw::mm::MidiCalls())

@@ -1,6 +1,7 @@
 // What the program asked of the multimedia timer and the MIDI output, read back through the
 // headless backend, and pretend MIDI devices for the device choice.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct TimerCall {
   uint64_t tick = 0;    // TimerPeriods() at the call
 };
 std::vector<TimerCall> TimerCalls();
+// Off: timeKillEvent keeps only Windows' promise (no new call starts) and returns without
+// waiting for a call under way. Reset turns it back on.
+void TimerKillWaits(bool waits);
+// Timers still running that nobody has killed.
+size_t TimersNotKilled();
 
 enum class MidiCallKind { Open, ShortMsg, Reset, Close };
 struct MidiCall {

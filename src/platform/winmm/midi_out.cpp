@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backend/fluidsynth/synth.h"
+#include "backend/driver.h"
 #include "core/contracts.h"
 #include "winapi.h"
 #include "winmm/mm_record.h"
+#include "winmm/mm_timer.h"
 
 namespace {
 
@@ -96,7 +97,6 @@ MMRESULT WINAPI midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallbac
       result = MMSYSERR_ALLOCATED;
     } else {
       *phmo = reinterpret_cast<HMIDIOUT>(kHandleBase + slot * 16);
-      if (!tbw::mm::Recording()) tbw::fluid::Start();  // returns at once; loads once
     }
   }
   if (phmo && result != MMSYSERR_NOERROR) *phmo = NULL;
@@ -106,14 +106,18 @@ MMRESULT WINAPI midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallbac
 
 MMRESULT WINAPI midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg) {
   const MMRESULT result = SlotOf(hmo) < 0 ? MMSYSERR_INVALHANDLE : MMSYSERR_NOERROR;
-  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording()) tbw::fluid::Send(dwMsg);
+  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording())
+    if (tbw::backend::Synthesizer *synth = tbw::backend::Current().synth)
+      synth->Send(dwMsg, tbw::mm::PeriodDueNs());
   Note(tbw::mm::MidiCallKind::ShortMsg, dwMsg, result);
   return result;
 }
 
 MMRESULT WINAPI midiOutReset(HMIDIOUT hmo) {
   const MMRESULT result = SlotOf(hmo) < 0 ? MMSYSERR_INVALHANDLE : MMSYSERR_NOERROR;
-  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording()) tbw::fluid::Reset();
+  if (result == MMSYSERR_NOERROR && !tbw::mm::Recording())
+    if (tbw::backend::Synthesizer *synth = tbw::backend::Current().synth)
+      synth->Reset(tbw::mm::PeriodDueNs());
   Note(tbw::mm::MidiCallKind::Reset, 0, result);
   return result;
 }

@@ -2,6 +2,7 @@
 // program asked of them, for the test harness to read back; and the harness can give the
 // MIDI output a list of pretend devices instead of the synthesizer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ struct TimerCall {
   unsigned result = 0;  // the call's return value
   uint64_t tick = 0;
 };
+
+// Off: timeKillEvent returns without waiting for a call under way, as Windows documents it.
+void SetKillWaits(bool waits);
+// Timers that still run and have not been killed.
+size_t TimersNotKilled();
 
 enum class MidiCallKind { Open, ShortMsg, Reset, Close };
 struct MidiCall {

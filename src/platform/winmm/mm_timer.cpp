@@ -1,11 +1,19 @@
 // The multimedia timer. Each timer calls back on a thread of its own, on an absolute
-// schedule (the n-th call is due at start + n x delay), so that periods do not drift; a call
-// that comes more than a period late is not followed by a burst of the missed ones.
+// schedule (the n-th call is due at start + n x delay), so that periods do not drift. A timer
+// of a few milliseconds wakes once every 10 ms and makes the calls that have come due then,
+// back to back: the music's callback costs far less than a wake-up, and what it sends is
+// stamped with each period's own due time (mm_timer.h), so it is heard as before. Calls
+// that come late (a busy machine) follow one another at once until the schedule is met again,
+// each knowing its own due time (mm_timer.h); only after a stall of over 50 ms are the missed
+// calls dropped, rather than run in a burst.
 // timeKillEvent returns once no call of that timer is running and none will start, except
 // when a callback kills its own timer: then it returns at once and the timer ends when the
-// callback returns.
+// callback returns. (Windows promises only that no call starts; the tests can ask for that
+// alone.) Once the process has begun to exit no timer starts, so the exit's wait for the
+// running ones ends.
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -16,12 +24,17 @@
 
 #include "winapi.h"
 #include "winmm/mm_record.h"
+#include "winmm/mm_timer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
+constexpr auto kLongestCatchUp = std::chrono::milliseconds(50);
+constexpr auto kWakeEvery = std::chrono::milliseconds(10);  // a wake costs more than a call
+
+thread_local int64_t t_dueNs = 0;
 
 struct Timer {
   UINT id = 0;
@@ -40,6 +53,8 @@ struct Registry {
   std::map<UINT, std::shared_ptr<Timer>> timers;
   std::map<UINT, int> periods;  // timeBeginPeriod counts
   UINT nextId = 1;
+  bool exiting = false;
+  bool killWaits = true;
 };
 Registry &R() {
   static Registry *registry = new Registry;
@@ -55,17 +70,23 @@ void Run(std::shared_ptr<Timer> t) {
   const auto period = std::chrono::milliseconds(t->delay);
   const Clock::time_point start = Clock::now();
   std::unique_lock<std::mutex> lk(R().mutex);
+  // Short periods are served in groups: the thread wakes when a group's last period is due
+  // and runs the group's calls back to back, each with its own due time.
+  const uint64_t group = t->periodic ? std::max<uint64_t>(1, kWakeEvery / period) : 1;
   for (uint64_t n = 1;; n++) {
-    Clock::time_point due = start + period * n;
-    while (!t->killed && Clock::now() < due) R().changed.wait_until(lk, due);
+    const Clock::time_point due = start + period * n;
+    const Clock::time_point wake = start + period * ((n + group - 1) / group * group);
+    while (!t->killed && Clock::now() < wake) R().changed.wait_until(lk, wake);
     if (t->killed) break;
     lk.unlock();
     tbw::mm::CountPeriod();
+    t_dueNs = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
     t->callback(t->id, 0, t->user, 0, 0);
+    t_dueNs = 0;
     lk.lock();
     if (t->killed || !t->periodic) break;
     const Clock::time_point now = Clock::now();
-    if (now - due > period) n = static_cast<uint64_t>((now - start) / period);  // missed calls
+    if (now - due > kLongestCatchUp) n = static_cast<uint64_t>((now - start) / period);  // a stall
   }
   R().timers.erase(t->id);
   R().changed.notify_all();
@@ -73,6 +94,7 @@ void Run(std::shared_ptr<Timer> t) {
 
 void StopAllAtExit() {
   std::unique_lock<std::mutex> lk(R().mutex);
+  R().exiting = true;
   for (auto &entry : R().timers) entry.second->killed = true;
   R().changed.notify_all();
   R().changed.wait(lk, [] { return R().timers.empty(); });
@@ -120,13 +142,21 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc,
   const UINT kind = fuEvent & ~TIME_PERIODIC;
   if (fptc && uDelay >= kPeriodMin && uDelay <= kPeriodMax && kind == TIME_CALLBACK_FUNCTION) {
     static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit(StopAllAtExit); });
+    // What the callbacks reach is made first, so that it is destroyed after the exit's stop.
+    std::call_once(atExit, [] {
+      tbw::mm::Recording();
+      std::atexit(StopAllAtExit);
+    });
     auto t = std::make_shared<Timer>();
     t->delay = uDelay;
     t->callback = fptc;
     t->user = dwUser;
     t->periodic = (fuEvent & TIME_PERIODIC) != 0;
     std::lock_guard<std::mutex> lk(R().mutex);
+    if (R().exiting) {
+      Note(tbw::mm::TimerCallKind::SetEvent, uDelay, 0);
+      return 0;
+    }
     while (R().nextId == 0 || R().timers.count(R().nextId)) R().nextId++;
     id = t->id = R().nextId++;
     R().timers[id] = t;
@@ -149,10 +179,28 @@ MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
       if (!t->killed) result = TIMERR_NOERROR;
       t->killed = true;
       R().changed.notify_all();
-      if (t->thread != std::this_thread::get_id())
+      if (R().killWaits && t->thread != std::this_thread::get_id())
         R().changed.wait(lk, [&] { return R().timers.count(uTimerID) == 0; });
     }
   }
   Note(tbw::mm::TimerCallKind::KillEvent, uTimerID, result);
   return result;
 }
+
+namespace tbw::mm {
+
+int64_t PeriodDueNs() { return t_dueNs; }
+
+void SetKillWaits(bool waits) {
+  std::lock_guard<std::mutex> lk(R().mutex);
+  R().killWaits = waits;
+}
+
+size_t TimersNotKilled() {
+  std::lock_guard<std::mutex> lk(R().mutex);
+  size_t n = 0;
+  for (const auto &entry : R().timers) n += !entry.second->killed;
+  return n;
+}
+
+}  // namespace tbw::mm

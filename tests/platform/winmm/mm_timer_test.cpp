@@ -1,12 +1,19 @@
 // The multimedia timer: its capabilities and period counts, and what timeKillEvent promises:
-// no call running or to come once it returns, and at once when a callback kills its own timer.
+// no call running or to come once it returns, and at once when a callback kills its own timer;
+// and an exit that ends even while a callback starts a new timer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "harness/harness.h"
+#include "winmm/mm_timer.h"
 #include "winapi.h"
 
 namespace {
@@ -98,6 +105,90 @@ TEST(MmTimer, AOneShotTimerCallsOnce) {
   ASSERT_TRUE(WaitFor([&] { return p.calls == 1 && !p.inside; }));
   std::this_thread::sleep_for(10ms);
   EXPECT_EQ(1, p.calls);
+}
+
+// Each call knows the due time of its own period. After a short stall the late periods run at
+// once, each with its own due time, so the music keeps its tempo; after a long one they are
+// dropped.
+struct Stall {
+  int atCall;
+  std::chrono::milliseconds length;
+  std::array<int64_t, 1000> due{}, at{};
+  std::atomic<int> calls{0};
+};
+void CALLBACK Stalling(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto *s = reinterpret_cast<Stall *>(user);
+  const int n = s->calls.load();
+  if (n == static_cast<int>(s->due.size())) return;
+  s->due[n] = tbw::mm::PeriodDueNs();
+  s->at[n] = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+                 .count();
+  s->calls.store(n + 1);
+  if (n + 1 == s->atCall) std::this_thread::sleep_for(s->length);
+}
+
+TEST(MmTimer, LatePeriodsRunAtOnceWithTheirOwnDueTimeUnlessTheStallIsLong) {
+  struct Case {
+    std::chrono::milliseconds stall;
+    bool skips;
+  } cases[] = {{20ms, false}, {120ms, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stall.count());
+    Stall s{5, c.stall};
+    const UINT id = timeSetEvent(1, 0, Stalling, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
+    ASSERT_TRUE(WaitFor([&] { return s.calls >= 40; }));
+    timeKillEvent(id);  // waits for a call under way
+    int64_t longest = 0;
+    for (int i = 1; i < s.calls; i++) longest = std::max(longest, s.due[i] - s.due[i - 1]);
+    if (c.skips)
+      EXPECT_GT(longest, 50'000'000) << "ns between two calls' due times";
+    else
+      EXPECT_EQ(1'000'000, longest) << "ns between two calls' due times";
+  }
+  EXPECT_EQ(0, tbw::mm::PeriodDueNs()) << "outside a callback";
+}
+
+// A 1 ms timer wakes once every 10 ms and makes that group's ten calls back to back.
+TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfTen) {
+  Stall s{0, 0ms};
+  const UINT id = timeSetEvent(1, 0, Stalling, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
+  ASSERT_TRUE(WaitFor([&] { return s.calls >= 40; }));
+  timeKillEvent(id);
+  for (int i = 0; i < 40; i++) {
+    const int last = i / 10 * 10 + 9;  // the group's last call
+    EXPECT_GE(s.at[i], s.due[i] + (last - i) * 1'000'000) << "call " << i;
+    EXPECT_EQ(s.due[0] + i * 1'000'000, s.due[i]) << "call " << i;
+  }
+}
+
+// A callback that moves onto a new timer at every call, as the music does when it loops: the
+// process must still end when it exits while that callback is under way.
+std::atomic<bool> g_loopEntered{false};
+void CALLBACK Relooping(UINT id, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  if (!g_loopEntered.exchange(true)) std::this_thread::sleep_for(100ms);  // exit begins now
+  timeKillEvent(id);
+  timeSetEvent(1, 0, Relooping, 0, TIME_PERIODIC);
+}
+
+TEST(MmTimer, AnExitWhileACallbackStartsItsSuccessorEnds) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    timeSetEvent(1, 0, Relooping, 0, TIME_PERIODIC);
+    while (!g_loopEntered) std::this_thread::sleep_for(1ms);
+    exit(0);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 10000 && (done = waitpid(child, &status, WNOHANG)) == 0; i++)
+    std::this_thread::sleep_for(1ms);
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_EQ(child, done) << "the process still ran 10 s after its exit began";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

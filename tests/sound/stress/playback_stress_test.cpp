@@ -71,6 +71,37 @@ TEST(PlaybackStress, StartStopAndSwitchWhileCallbacksRun) {
   std::filesystem::remove_all(dir);
 }
 
+// Windows' timeKillEvent does not wait for a callback under way. Closing at random moments,
+// some of them while the music restarts its loop, must then neither free the file under a
+// callback (the sanitizers see it) nor leave a timer running. The file's thousand tracks make
+// every callback long enough to be met; its pass lasts 250 periods, the shortest there is.
+TEST(PlaybackStress, ClosesWhileCallbacksRunWhenKillsDoNotWait) {
+  tbh::Reset();
+  tbh::TimerKillWaits(false);
+  char templ[] = "/tmp/tb-stress-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(templ));
+  const std::string dir = templ, path = dir + "/many.mid";
+  Bytes file = Header(1, 1000, 500);
+  for (int t = 0; t < 1000; t++)
+    file = file + Chunk(Bytes{0x00, 0x90, static_cast<uint8_t>(0x20 + t % 64), 0x40, 0x81, 0x7A,
+                              static_cast<uint8_t>(0x20 + t % 64), 0x00} +
+                        kEndOfTrack);
+  WriteFile(path, file);
+
+  MIDIMESSAGES player;
+  std::mt19937 random(5);
+  for (int i = 0; i < 100; i++) {
+    player.User_Opendevice(NULL);
+    player.PlayFile(path.c_str());
+    const unsigned us = i % 8 == 7 ? 245000 + random() % 15000 : random() % 3000;
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+    player.CloseDevice();
+    ASSERT_EQ(0u, tbh::TimersNotKilled()) << "a timer left running by close " << i;
+    ASSERT_EQ(nullptr, player.objFile.pTracks) << "close " << i;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // The manager's activations, one after another or with deactivations between, while the
 // music loops on the timer thread and rereads the path the activations rebuild.
 TEST(PlaybackStress, ActivationsWhileTheMusicLoops) {

@@ -1,4 +1,5 @@
 #include "backend/cups/cups.h"
+#include "backend/fluidsynth/synth.h"
 #include "backend/headless/entries.h"
 #include "backend/headless/headless.h"
 
@@ -11,6 +12,7 @@ const backend::Driver &TheDriver() {
       .audio = &Audio(),
       .clock = &Clock(),
       .printers = &cups::ThePrinters(),
+      .synth = &fluid::TheSynthesizer(),
       .privateSessions = true,
   };
   return driver;

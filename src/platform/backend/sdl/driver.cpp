@@ -1,4 +1,5 @@
 #include "backend/cups/cups.h"
+#include "backend/fluidsynth/synth.h"
 #include "backend/sdl/sdl.h"
 
 namespace tbw::sdl {
@@ -10,6 +11,7 @@ const backend::Driver &TheDriver() {
       .audio = &Audio(),
       .clock = &Clock(),
       .printers = &cups::ThePrinters(),
+      .synth = &fluid::TheSynthesizer(),
       .privateSessions = false,
   };
   return driver;

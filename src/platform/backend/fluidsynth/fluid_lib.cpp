@@ -1,0 +1,36 @@
+#include "backend/fluidsynth/fluid_lib.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace tbw::fluid {
+
+namespace {
+
+// The ABI of FluidSynth 2.2 and later, the one <fluidsynth.h> declares.
+constexpr char kLibrary[] = "libfluidsynth.so.3";
+
+const FluidLib *Open() {
+  void *handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return nullptr;
+  static FluidLib lib;  // the library stays loaded with the process
+  bool complete = true;
+#define TB_FLUID_LOOKUP(name)                                            \
+  lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, #name)); \
+  complete = complete && lib.name;
+  TB_FLUID_CALLS(TB_FLUID_LOOKUP)
+#undef TB_FLUID_LOOKUP
+  return complete ? &lib : nullptr;
+}
+
+}  // namespace
+
+const FluidLib *Fluid() {
+  static std::once_flag once;
+  static const FluidLib *lib = nullptr;
+  std::call_once(once, [] { lib = Open(); });
+  return lib;
+}
+
+}  // namespace tbw::fluid
