@@ -30,6 +30,7 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_INFO);
       CentreDialog(hDlg, DLG_INFO);
       bDialogUp = 1;
       return TRUE;
@@ -75,6 +76,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_ABOUT);
       CentreDialog(hDlg, -1);
       SetAboutFont(hDlg, IDC_ABOUT_TITLE, ArialBoldFonts, FONT_10PT);
       SetAboutFont(hDlg, IDC_ABOUT_MAKERS, ArialBoldFonts, FONT_12PT);
@@ -106,6 +108,7 @@ INT_PTR CALLBACK PrintOptionsDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPA
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_PRINTOPTIONS);
       CentreDialog(hDlg, DLG_PRINTOPTIONS);
       // A method from the file that is none of the three shows no choice.
       if (nPrintLayout >= LAYOUT_DEFAULT && nPrintLayout <= LAYOUT_ALTERNATE2)
@@ -154,6 +157,7 @@ INT_PTR CALLBACK EndingDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lP
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_ENDING);
       CentreDialog(hDlg, DLG_ENDING);
       bDialogUp = 1;
       return TRUE;
