@@ -66,6 +66,17 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
   return FALSE;
 }
 
+// The About box's icon at 32 pixels whatever the screen density, the size of its control
+// (the system's icon size grows with the density). Destroyed with the box.
+static HICON hicoAbout = NULL;
+
+static void SetAboutIcon(HWND hDlg) {
+  hicoAbout = static_cast<HICON>(
+      LoadImageA(hInst, "TintabelIcon", IMAGE_ICON, ABOUT_ICON_PIXELS, ABOUT_ICON_PIXELS, 0));
+  if (hicoAbout)
+    SendDlgItemMessageA(hDlg, IDC_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(hicoAbout), 0);
+}
+
 // The About box's fonts, by control.
 static void SetAboutFont(HWND hDlg, int id, const FONT_SET &fonts, int slot) {
   SendDlgItemMessageA(hDlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(slot)), FALSE);
@@ -76,6 +87,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      SetAboutIcon(hDlg);
       PlaceDialog(hDlg, DLG_ABOUT);
       CentreDialog(hDlg, -1);
       SetAboutFont(hDlg, IDC_ABOUT_TITLE, ArialBoldFonts, FONT_10PT);
@@ -93,6 +105,10 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     case WM_DRAWITEM:
       return DrawButtonBitmap(DrawItem(lParam), "OKButtonDown", "OKButtonUp");
+    case WM_DESTROY:
+      if (hicoAbout) DestroyIcon(hicoAbout);
+      hicoAbout = NULL;
+      return FALSE;
     case WM_COMMAND:
       if (wParam == IDOK || wParam == IDCANCEL) {
         EndDialog(hDlg, static_cast<INT_PTR>(wParam));
