@@ -76,13 +76,34 @@ wait_settled() {
 
 shot() { import -window root "$1"; }
 
-# Presses key $2 in the newest window whose title matches $1, giving it the keyboard first
-# (there is no window manager to give it).
+# Waits until a window whose title matches $1 is shown (for screens that never settle, such
+# as a page with a blinking caret).
+wait_named_window() {
+  local end=$((SECONDS + TB_WAIT))
+  until [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; do
+    [ $SECONDS -lt $end ] || die "no window named like '$1' after ${TB_WAIT}s"
+    kill -0 "$APP_PID" 2>/dev/null || die "the program ended before showing '$1'"
+    sleep 0.2
+  done
+}
+
+# Presses key $2 in the topmost shown window whose title matches $1, giving it the keyboard
+# first (there is no window manager to give it).
 key_to_window() {
   local w
-  w=$(xdotool search --name "$1" 2>/dev/null | tail -n 1)
-  [ -n "$w" ] || die "no window named like '$1'"
-  xdotool windowfocus "$w" key "$2"
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null | tac); do
+    xdotool windowfocus "$w" key "$2" 2>/dev/null && return 0
+  done
+  die "no window named like '$1' took key $2"
+}
+
+# Waits for process $1 to end; fails with message $2 after the deadline.
+wait_gone() {
+  local end=$((SECONDS + TB_WAIT))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || die "$2"
+    sleep 0.2
+  done
 }
 
 # Waits for the program to end by itself; leaves its exit code in APP_RC.
