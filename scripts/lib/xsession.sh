@@ -108,11 +108,7 @@ wait_gone() {
 
 # Waits for the program to end by itself; leaves its exit code in APP_RC.
 wait_exit() {
-  local end=$((SECONDS + TB_WAIT))
-  while kill -0 "$APP_PID" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || die "the program did not end"
-    sleep 0.2
-  done
+  wait_gone "$APP_PID" "the program did not end"
   APP_RC=0
   wait "$APP_PID" || APP_RC=$?
 }
