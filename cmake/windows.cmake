@@ -46,23 +46,30 @@ target_link_options(tintabel3 PRIVATE -s -Wl,--major-subsystem-version,5,--minor
 target_link_libraries(tintabel3 PRIVATE ddraw winmm comdlg32 gdi32 user32 shell32)
 set_target_properties(tintabel3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# The single-instance handle must sit in a section that every process of the file shares.
-if(TB_MINGW_OBJDUMP)
-  add_custom_command(
-    TARGET tintabel3 POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TB_MINGW_OBJDUMP} -DEXE=$<TARGET_FILE:tintabel3>
-            -P ${CMAKE_SOURCE_DIR}/cmake/check_shared_section.cmake
-    VERBATIM)
+# The checks of the shipped program below need objdump: without it the build fails rather
+# than ship a program nobody looked at.
+if(NOT TB_MINGW_OBJDUMP OR NOT EXISTS "${TB_MINGW_OBJDUMP}")
+  message(FATAL_ERROR "${TB_MINGW_PREFIX}-objdump not found: the Windows program cannot be "
+                      "checked (scripts/setup installs binutils-mingw-w64-i686)")
 endif()
 
-# Windows XP must be able to load it: every import has to be one that XP exports.
-if(TB_MINGW_OBJDUMP)
-  add_custom_command(
-    TARGET tintabel3 POST_BUILD
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_imports.py ${TB_MINGW_OBJDUMP}
-            $<TARGET_FILE:tintabel3> ${CMAKE_SOURCE_DIR}/resources/windows/xp_exports.txt
-    VERBATIM)
-endif()
+# The single-instance handle must sit in a section that every process of the file shares.
+add_custom_command(
+  TARGET tintabel3 POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TB_MINGW_OBJDUMP} -DEXE=$<TARGET_FILE:tintabel3>
+          -P ${CMAKE_SOURCE_DIR}/cmake/check_shared_section.cmake
+  VERBATIM)
+
+# Windows XP must be able to load it: every import has to be one that XP exports, the header
+# has to ask for a GUI subsystem and version 5.01, and only stock system DLLs may be imported.
+add_custom_command(
+  TARGET tintabel3 POST_BUILD
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_imports.py ${TB_MINGW_OBJDUMP}
+          $<TARGET_FILE:tintabel3> ${CMAKE_SOURCE_DIR}/resources/windows/xp_exports.txt
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_exe.py ${TB_MINGW_OBJDUMP}
+          $<TARGET_FILE:tintabel3>
+  VERBATIM)
+
 add_subdirectory(src/tools/page_maker)  # tintabel3-page.exe, the parent's page maker
 
 # A console driver that stops the music at random moments under the real timer (run under Wine

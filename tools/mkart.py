@@ -14,7 +14,7 @@ script expects it, below <gen-dir>:
   bitmaps/CopyRight.bmp         320 x 55   the notice strip
   bitmaps/<Name>.bmp            command buttons, released and pressed, at their buttons' sizes
   cursors/EditCursor.cur        32 x 32 crayon, its tip the hot spot
-  icons/TintabelIcon.ico        48, 32 and 16 pixels
+  icons/TintabelIcon.ico        256 (as PNG), 64, 48, 32, 24 and 16 pixels
   the dialogs' art (tools/lib/dialog_art.py)
 and finally <gen-dir>/mkart.stamp. With --mock the tool also composes a main screen and an
 intro screen (frame, buttons, swatch places, a page if one has been generated) for looking at.
@@ -402,8 +402,13 @@ def write_intro(gen, src):
 # ---- cursor and icon --------------------------------------------------------------------------------
 
 def icon_image_bytes(img):
-    """One image of a .cur or .ico file: 32-bit BGRA rows bottom-up, then the AND mask."""
+    """One image of a .cur or .ico file: 32-bit BGRA rows bottom-up, then the AND mask; the
+    256-pixel one as PNG, as Windows Vista and later read it (a DIB that size is 256 KB)."""
     w, h = img.size
+    if w == 256:
+        out = io.BytesIO()
+        img.save(out, "PNG", optimize=True)
+        return out.getvalue()
     header = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, 0, 0, 0, 0, 0)
     xor = bytearray()
     mask = bytearray()
@@ -435,6 +440,7 @@ def icon_file(images, hotspot=None):
     return bytes(out)
 
 
+ICON_SIZES = (256, 64, 48, 32, 24, 16)
 CURSOR_HOTSPOT = (2, 29)  # the crayon's tip in resources/art/crayon_cursor.svg
 
 
@@ -446,7 +452,8 @@ def write_cursor_and_icon(gen, src):
         f.write(icon_file([cursor], CURSOR_HOTSPOT))
     with open(os.path.join(art, "icon.svg"), encoding="utf-8") as f:
         icon = f.read()
-    images = [render(icon, n, n) for n in (48, 32, 16)]
+    # Every size Explorer, the taskbar and the Start menu ask for at 96 to 192 dpi.
+    images = [render(icon, n, n) for n in ICON_SIZES]
     with open(os.path.join(gen, "icons", "TintabelIcon.ico"), "wb") as f:
         f.write(icon_file(images))
 

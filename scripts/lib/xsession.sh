@@ -76,13 +76,39 @@ wait_settled() {
 
 shot() { import -window root "$1"; }
 
-# Waits for the program to end by itself; leaves its exit code in APP_RC.
-wait_exit() {
+# Waits until a window whose title matches $1 is shown (for screens that never settle, such
+# as a page with a blinking caret).
+wait_named_window() {
   local end=$((SECONDS + TB_WAIT))
-  while kill -0 "$APP_PID" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || die "the program did not end"
+  until [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; do
+    [ $SECONDS -lt $end ] || die "no window named like '$1' after ${TB_WAIT}s"
+    kill -0 "$APP_PID" 2>/dev/null || die "the program ended before showing '$1'"
     sleep 0.2
   done
+}
+
+# Presses key $2 in the topmost shown window whose title matches $1, giving it the keyboard
+# first (there is no window manager to give it).
+key_to_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null | tac); do
+    xdotool windowfocus "$w" key "$2" 2>/dev/null && return 0
+  done
+  die "no window named like '$1' took key $2"
+}
+
+# Waits for process $1 to end; fails with message $2 after the deadline.
+wait_gone() {
+  local end=$((SECONDS + TB_WAIT))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || die "$2"
+    sleep 0.2
+  done
+}
+
+# Waits for the program to end by itself; leaves its exit code in APP_RC.
+wait_exit() {
+  wait_gone "$APP_PID" "the program did not end"
   APP_RC=0
   wait "$APP_PID" || APP_RC=$?
 }
@@ -103,10 +129,30 @@ play_session() {
   xdotool mousemove "$x" "$y" click 1
   wait_settled "$SCREEN" || die "$ended"
   shot "$out/fill.png"
+  [ -n "${TOUR_DIALOGS:-}" ] && dialog_tour "$out"
   # A move over the window gives it the keyboard, as a child's hand on the mouse does.
   xdotool mousemove "$((x + 1))" "$y" key q
   quit_session "$out/ending.png"
   wait_exit
+}
+
+# Clicks at screen point ($1, $2), waits for the screen to change and settle, and keeps it in $3.
+click_shot() {
+  xdotool mousemove "$1" "$2" click 1
+  wait_settled "$SCREEN" || die "the program ended early"
+  shot "$3"
+}
+
+# With TOUR_DIALOGS set, play_session also opens Info, About and Printing options (the
+# 360 x 360 dialogs sit at (220, 120)) and keeps info.png, about.png and printopts.png.
+dialog_tour() {
+  local out=$1
+  click_shot 740 34 "$out/info.png"
+  click_shot 402 213 "$out/about.png"
+  click_shot 396 443 "$out/info-again.png"
+  click_shot 402 279 "$out/printopts.png"
+  click_shot 396 443 "$out/info-again.png"
+  click_shot 402 391 "$out/main-again.png"
 }
 
 # After Q: the ending screen waits for Enter (the main screen ignores Enter, so pressing it

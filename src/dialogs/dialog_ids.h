@@ -13,6 +13,7 @@
 
 // About
 #define IDC_ABOUT_ICON 2500
+#define ABOUT_ICON_PIXELS 32  // the picture in the control's 16 x 16 table units
 #define IDC_ABOUT_TITLE 2501
 #define IDC_ABOUT_VERSION 2502
 #define IDC_ABOUT_ART 2503

@@ -229,6 +229,19 @@ int RunDialog(HWND hwndParent, int index, DLGPROC lpDialogProc, LPARAM lInitPara
   return static_cast<int>(nResult);
 }
 
+void PlaceDialog(HWND hDlg, int index) {
+  const DIALOGDEF &def = DialogDefs[index];
+  RECT rc;
+  GetWindowRect(hDlg, &rc);
+  MoveWindow(hDlg, rc.left, rc.top, 2 * def.cx, 2 * def.cy, FALSE);
+  const DIALOGITEMDEF *items = DialogItemTables[index];
+  for (int i = 0; items && items[i].pszClass; i++) {
+    HWND hCtl = GetDlgItem(hDlg, static_cast<int>(items[i].id));
+    if (hCtl)
+      MoveWindow(hCtl, 2 * items[i].x, 2 * items[i].y, 2 * items[i].cx, 2 * items[i].cy, FALSE);
+  }
+}
+
 void CentreDialog(HWND hDlg, int index) {
   RECT rc;
   GetWindowRect(hDlg, &rc);

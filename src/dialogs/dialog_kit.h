@@ -55,6 +55,13 @@ DLGTEMPLATE *BuildDialogTemplate(int index);
 // be built.
 int RunDialog(HWND hwndParent, int index, DLGPROC lpDialogProc, LPARAM lInitParam);
 
+// Gives the dialog and its controls the sizes and places of the tables in screen pixels, two
+// per table unit. The template's units pass through the system font's base units, which
+// round differently from one system and one screen density to another; the bitmaps the
+// dialogs are painted with do not scale. Each dialog procedure calls it first on
+// WM_INITDIALOG.
+void PlaceDialog(HWND hDlg, int index);
+
 // Centres the dialog on the 800 x 600 screen; for an index of 0 or more, gives each control
 // of that dialog's table the 10-point bold font.
 void CentreDialog(HWND hDlg, int index);

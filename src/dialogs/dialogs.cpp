@@ -30,6 +30,7 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_INFO);
       CentreDialog(hDlg, DLG_INFO);
       bDialogUp = 1;
       return TRUE;
@@ -65,6 +66,17 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
   return FALSE;
 }
 
+// The About box's icon at 32 pixels whatever the screen density, the size of its control
+// (the system's icon size grows with the density). Destroyed with the box.
+static HICON hicoAbout = NULL;
+
+static void SetAboutIcon(HWND hDlg) {
+  hicoAbout = static_cast<HICON>(
+      LoadImageA(hInst, "TintabelIcon", IMAGE_ICON, ABOUT_ICON_PIXELS, ABOUT_ICON_PIXELS, 0));
+  if (hicoAbout)
+    SendDlgItemMessageA(hDlg, IDC_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(hicoAbout), 0);
+}
+
 // The About box's fonts, by control.
 static void SetAboutFont(HWND hDlg, int id, const FONT_SET &fonts, int slot) {
   SendDlgItemMessageA(hDlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Font(slot)), FALSE);
@@ -75,6 +87,8 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      SetAboutIcon(hDlg);
+      PlaceDialog(hDlg, DLG_ABOUT);
       CentreDialog(hDlg, -1);
       SetAboutFont(hDlg, IDC_ABOUT_TITLE, ArialBoldFonts, FONT_10PT);
       SetAboutFont(hDlg, IDC_ABOUT_MAKERS, ArialBoldFonts, FONT_12PT);
@@ -91,6 +105,10 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     case WM_DRAWITEM:
       return DrawButtonBitmap(DrawItem(lParam), "OKButtonDown", "OKButtonUp");
+    case WM_DESTROY:
+      if (hicoAbout) DestroyIcon(hicoAbout);
+      hicoAbout = NULL;
+      return FALSE;
     case WM_COMMAND:
       if (wParam == IDOK || wParam == IDCANCEL) {
         EndDialog(hDlg, static_cast<INT_PTR>(wParam));
@@ -106,6 +124,7 @@ INT_PTR CALLBACK PrintOptionsDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPA
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_PRINTOPTIONS);
       CentreDialog(hDlg, DLG_PRINTOPTIONS);
       // A method from the file that is none of the three shows no choice.
       if (nPrintLayout >= LAYOUT_DEFAULT && nPrintLayout <= LAYOUT_ALTERNATE2)
@@ -154,6 +173,7 @@ INT_PTR CALLBACK EndingDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lP
   if (CommonMessage(message, wParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
+      PlaceDialog(hDlg, DLG_ENDING);
       CentreDialog(hDlg, DLG_ENDING);
       bDialogUp = 1;
       return TRUE;

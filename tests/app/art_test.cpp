@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <set>
 
 #include "app_fixture.h"
 #include "core/contracts.h"
@@ -29,20 +31,33 @@ TEST(ArtTest, TheCursorsHotSpotIsTheCrayonsTip) {
   EXPECT_EQ(0u, Alpha(cursor, 0, 0));
 }
 
+// Every size Windows shows from 96 to 192 dpi, the largest as PNG as Vista and later read it,
+// the others as 32-bit DIBs of their size (the 32-pixel one is the About box's).
 TEST(ArtTest, TheIconComesInTheSizesTheSystemShows) {
   const std::vector<uint8_t> ico = ReadBytes(std::string(TB_GEN_DIR) + "/icons/TintabelIcon.ico");
   ASSERT_GE(ico.size(), 6u);
-  ASSERT_EQ(1, tbt::BmpField<uint16_t>(ico, 2));  // an icon, not a cursor
-  const int count = tbt::BmpField<uint16_t>(ico, 4);
-  bool has32 = false, has16 = false;
+  ASSERT_EQ(1, apptest::Field<uint16_t>(ico, 2));  // an icon, not a cursor
+  const int count = apptest::Field<uint16_t>(ico, 4);
+  std::set<int> sizes;
   for (int i = 0; i < count; i++) {
     const size_t entry = 6 + 16 * static_cast<size_t>(i);
     ASSERT_LE(entry + 16, ico.size());
-    has32 = has32 || (ico[entry] == 32 && ico[entry + 1] == 32);
-    has16 = has16 || (ico[entry] == 16 && ico[entry + 1] == 16);
+    const int size = ico[entry] == 0 ? 256 : ico[entry];
+    EXPECT_EQ(ico[entry], ico[entry + 1]) << "square, " << size << " pixels";
+    sizes.insert(size);
+    const uint32_t bytes = apptest::Field<uint32_t>(ico, entry + 8);
+    const uint32_t offset = apptest::Field<uint32_t>(ico, entry + 12);
+    ASSERT_LE(static_cast<size_t>(offset) + bytes, ico.size()) << size << " pixels";
+    const uint8_t *image = ico.data() + offset;
+    if (size == 256) {
+      EXPECT_EQ(0, std::memcmp(image, "\x89PNG\r\n\x1a\n", 8)) << "the 256-pixel image as PNG";
+    } else {
+      EXPECT_EQ(40u, apptest::Field<uint32_t>(ico, offset)) << size << " pixels: a DIB header";
+      EXPECT_EQ(size, static_cast<int>(apptest::Field<uint32_t>(ico, offset + 4))) << size;
+      EXPECT_EQ(32, apptest::Field<uint16_t>(ico, offset + 14)) << size << " pixels: 32 bits";
+    }
   }
-  EXPECT_TRUE(has32);
-  EXPECT_TRUE(has16);
+  EXPECT_EQ((std::set<int>{16, 24, 32, 48, 64, 256}), sizes);
   tbw::CursorImage icon;
   ASSERT_TRUE(tbw::LoadResourceCursorImage("ICON", "TintabelIcon", &icon));
   EXPECT_GT(Alpha(icon, icon.width / 2, icon.height / 2), 200u);

@@ -11,6 +11,7 @@
 #include "app/app_fixture.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
+#include "dialogs/dialog_kit.h"
 #include "common/byte_files.h"
 #include "dialogs/print_layout.h"
 #include "kernel/memory_faults.h"
@@ -160,6 +161,45 @@ TEST_F(DialogsTest, EachDialogShowsItsBitmapsAtItsPlace) {
     EXPECT_EQ(360, r.right - r.left) << id;
     EXPECT_EQ(18, r.bottom - r.top) << id;
   }
+}
+
+// The dialog and every control of its table on the pixels the table gives (two per unit),
+// the dialog's top-left corner at (ox, oy) on the screen.
+void ExpectTablePixels(HWND dlg, int index, int ox, int oy) {
+  const DIALOGDEF &def = DialogDefs[index];
+  RECT rc = ScreenRectOf(dlg);
+  EXPECT_EQ((std::vector<LONG>{ox, oy, ox + 2 * def.cx, oy + 2 * def.cy}),
+            (std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom}))
+      << "dialog " << index;
+  for (const DIALOGITEMDEF *item = DialogItemTables[index]; item->pszClass; item++) {
+    rc = ScreenRectOf(GetDlgItem(dlg, static_cast<int>(item->id)));
+    EXPECT_EQ((std::vector<LONG>{ox + 2 * item->x, oy + 2 * item->y, ox + 2 * (item->x + item->cx),
+                                 oy + 2 * (item->y + item->cy)}),
+              (std::vector<LONG>{rc.left, rc.top, rc.right, rc.bottom}))
+        << "dialog " << index << ", control " << item->id;
+  }
+}
+
+// Whatever base units the system font gives (another font, another screen density), the
+// dialogs keep the sizes of their bitmaps, pixel for pixel.
+TEST_F(DialogsTest, UnderAnySystemFontTheDialogsLandOnTheirTablesPixels) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  const struct { int bx, by; } units[] = {{8, 16}, {7, 16}, {10, 20}, {16, 32}, {9, 15}};
+  for (const auto &u : units) {
+    SCOPED_TRACE(testing::Message() << "base units " << u.bx << " x " << u.by);
+    tbh::SetDialogBaseUnits(u.bx, u.by);
+    ASSERT_NO_FATAL_FAILURE(OpenInfo());
+    ExpectTablePixels(ActiveDialog(), DLG_INFO, 220, 120);
+    ASSERT_NO_FATAL_FAILURE(Char('p'));
+    ExpectTablePixels(ActiveDialog(), DLG_PRINTOPTIONS, 220, 120);
+    ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+    ASSERT_NO_FATAL_FAILURE(Char('a'));
+    ExpectTablePixels(ActiveDialog(), DLG_ABOUT, 220, 120);
+    ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+    ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  }
+  ASSERT_NO_FATAL_FAILURE(Char('q'));
+  ExpectTablePixels(ActiveDialog(), DLG_ENDING, 0, 0);
 }
 
 // Which of the three radio buttons show checked, as "0", "1", "2" or "".

@@ -50,7 +50,8 @@ struct CursorImage {
   int width = 0, height = 0, hotX = 0, hotY = 0;
   std::vector<uint32_t> argb;
 };
-bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *out);
+// `want`: the width of the image to pick when the file holds several sizes.
+bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *out, int want = 32);
 
 }  // namespace tbw
 

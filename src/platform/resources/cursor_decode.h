@@ -7,8 +7,9 @@
 
 namespace tbw {
 
-// The file's image to show (32 x 32 when it has one, else the largest; the deepest colour among
-// equals) as ARGB, with the cursor's hot spot (an icon's centre). False when malformed.
-bool DecodeCursorFile(const uint8_t *data, size_t size, CursorImage *out);
+// The file's image to show (`want` x `want` when it has one, else the largest; the deepest
+// colour among equals) as ARGB, with the cursor's hot spot (an icon's centre). Images stored
+// as PNG are passed over. False when malformed.
+bool DecodeCursorFile(const uint8_t *data, size_t size, CursorImage *out, int want = 32);
 
 }  // namespace tbw

@@ -19,16 +19,22 @@ struct DirEntry {
   uint32_t size, offset;
 };
 
-// The entry to show: 32 x 32 if there is one (the size a cursor has on our 800 x 600 screen),
-// else the largest; among equals the deepest colour.
-int Score(const DirEntry &e) {
-  const int sizeScore = e.width == 32 ? 1 << 20 : e.width * e.height;
+// The entry to show: the wanted size if there is one (32 x 32 by default, the size a cursor
+// has on our 800 x 600 screen), else the largest; among equals the deepest colour.
+int Score(const DirEntry &e, int want) {
+  const int sizeScore = e.width == want ? 1 << 20 : e.width * e.height;
   return sizeScore * 64 + e.bitCount;
+}
+
+// A PNG image in an icon file (Windows Vista's large icons): our decoder reads DIBs only.
+bool IsPng(const uint8_t *p, size_t size) {
+  static const uint8_t kMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= 8 && std::memcmp(p, kMagic, 8) == 0;
 }
 
 }  // namespace
 
-bool DecodeCursorFile(const uint8_t *data, size_t size, CursorImage *out) {
+bool DecodeCursorFile(const uint8_t *data, size_t size, CursorImage *out, int want) {
   if (data == nullptr || size < 6) return false;
   const uint16_t reserved = Le16(data), kind = Le16(data + 2), count = Le16(data + 4);
   if (reserved != 0 || (kind != 1 && kind != 2) || count == 0) return false;
@@ -46,8 +52,9 @@ bool DecodeCursorFile(const uint8_t *data, size_t size, CursorImage *out) {
     e.size = Le32(p + 8);
     e.offset = Le32(p + 12);
     if (e.offset > size || e.size > size - e.offset || e.size < 40) continue;
+    if (IsPng(data + e.offset, e.size)) continue;
     if (kind == 2 || e.bitCount == 0) e.bitCount = Le16(data + e.offset + 14);
-    if (!found || Score(e) > Score(best)) best = e, found = true;
+    if (!found || Score(e, want) > Score(best, want)) best = e, found = true;
   }
   if (!found) return false;
   DecodedImage img;
@@ -63,11 +70,11 @@ bool DecodeCursorFile(const uint8_t *data, size_t size, CursorImage *out) {
   return true;
 }
 
-bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *out) {
+bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *out, int want) {
   ResourceData res;
   if (!FindEmbeddedResource(type, name, &res)) return false;
   CursorImage image;
-  if (!DecodeCursorFile(res.data, res.size, &image)) return false;
+  if (!DecodeCursorFile(res.data, res.size, &image, want)) return false;
   *out = std::move(image);
   return true;
 }

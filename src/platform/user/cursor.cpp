@@ -153,6 +153,27 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   return Load(hInstance, lpIconName, true);
 }
 
+HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+  (void)cy;  // icons are square
+  if (type != IMAGE_ICON && type != IMAGE_CURSOR) return nullptr;
+  const bool icon = type == IMAGE_ICON;
+  // Shared or system images are the ones LoadIconA and LoadCursorA hand out.
+  if ((fuLoad & LR_SHARED) || !name || (!hInst && IS_INTRESOURCE(name)))
+    return Load(hInst, name, icon);
+  // The size asked for when the file has it (not stretched to it otherwise); 0 is the
+  // system's size, 32 on our screen.
+  auto o = std::make_unique<CursorObj>();
+  if (!LoadResourceCursorImage(icon ? "ICON" : "CURSOR", name, &o->image, cx > 0 ? cx : 32))
+    return nullptr;
+  o->name = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
+                                 : std::string(name);
+  o->icon = icon;
+  std::lock_guard<std::mutex> lk(g_mutex);
+  CursorObj *raw = o.get();
+  g_live[raw] = std::move(o);
+  return raw;
+}
+
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
   std::lock_guard<std::mutex> lk(g_mutex);
   HCURSOR old = g_current;

@@ -58,6 +58,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
+    case STM_SETICON: {
+      if ((w->style & SS_TYPEMASK) != SS_ICON) return 0;
+      LRESULT old = static_cast<LRESULT>(w->userData);
+      w->userData = static_cast<LONG_PTR>(wp);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return old;
+    }
+    case STM_GETICON:
+      return (w->style & SS_TYPEMASK) == SS_ICON ? static_cast<LRESULT>(w->userData) : 0;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     default:

@@ -206,4 +206,22 @@ TEST(CursorDecode, IconPicksThirtyTwoPixelsAndUsesItsAlpha) {
   EXPECT_FALSE(tbw::DecodeCursorFile(bad.data(), bad.size(), &img));
 }
 
+// A size can be asked for; an image stored as PNG (a 256-pixel one) is never the one chosen,
+// even as the largest, since only DIBs are decoded.
+TEST(CursorDecode, IconPicksTheWantedSizeAndPassesOverPng) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.resize(200, 0);
+  const Bytes file = MakeCursorFile(1, {{png, {0, 0}},
+                                        {MakeDib(16, 16, 32, false, 0x80, true), {16, 16}},
+                                        {MakeDib(24, 24, 32, false, 0x80, true), {24, 24}},
+                                        {MakeDib(32, 32, 32, false, 0x80, true), {32, 32}}});
+  const struct { int want, got; } cases[] = {{16, 16}, {24, 24}, {32, 32}, {256, 32}, {64, 32}};
+  for (const auto &c : cases) {
+    tbw::CursorImage img;
+    ASSERT_TRUE(tbw::DecodeCursorFile(file.data(), file.size(), &img, c.want)) << c.want;
+    EXPECT_EQ(c.got, img.width) << c.want << " pixels wanted";
+    EXPECT_EQ(c.got, img.height) << c.want << " pixels wanted";
+  }
+}
+
 }  // namespace

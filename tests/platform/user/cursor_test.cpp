@@ -1,6 +1,8 @@
 // Cursors: system and resource cursors, and a child's class cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "recorder.h"
 
 namespace {
@@ -38,6 +40,47 @@ TEST(Cursors, SystemAndResourceCursorsShowAtOnce) {
   for (int y = 10; y < 42; ++y)
     for (int x = 10; x < 42; ++x) drawn |= tbh::Pixel(x, y) != 0;
   EXPECT_TRUE(drawn);
+}
+
+// LoadImageA picks the icon's image of the size asked for and makes a new icon each time;
+// an SS_ICON static then shows whichever icon STM_SETICON gives it.
+TEST(Cursors, AnIconOfAChosenSizeShownByAnIconStatic) {
+  Fresh();
+  const HINSTANCE self = GetModuleHandleA(nullptr);
+  const struct {
+    int asked, got;
+  } sizes[] = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {0, 32}};
+  for (const auto &s : sizes) {
+    HICON icon =
+        static_cast<HICON>(LoadImageA(self, "TintabelIcon", IMAGE_ICON, s.asked, s.asked, 0));
+    ASSERT_NE(icon, nullptr) << s.asked << " pixels";
+    HDC screen = GetDC(nullptr);
+    RECT all{0, 0, 800, 600};
+    FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_TRUE(DrawIcon(screen, 0, 0, icon));
+    ReleaseDC(nullptr, screen);
+    int right = 0, bottom = 0;  // the extent of what was drawn
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x)
+        if (tbh::Pixel(x, y) != 0) right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    EXPECT_EQ(s.got, right) << s.asked << " pixels asked";
+    EXPECT_EQ(s.got, bottom) << s.asked << " pixels asked";
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DestroyIcon(icon)) << "each call's icon is its own";
+  }
+  EXPECT_EQ(LoadImageA(self, "NoSuchIcon", IMAGE_ICON, 32, 32, 0), nullptr);
+
+  HWND main = MakeTop();
+  HWND stat = CreateWindowExA(0, "STATIC", "TintabelIcon", WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0,
+                              32, 32, main, nullptr, self, nullptr);
+  ASSERT_NE(stat, nullptr);
+  const LRESULT first = SendMessageA(stat, STM_GETICON, 0, 0);
+  EXPECT_NE(first, 0) << "the icon its text names";
+  HICON small = static_cast<HICON>(LoadImageA(self, "TintabelIcon", IMAGE_ICON, 16, 16, 0));
+  EXPECT_EQ(first, SendMessageA(stat, STM_SETICON, reinterpret_cast<WPARAM>(small), 0));
+  EXPECT_EQ(reinterpret_cast<LRESULT>(small), SendMessageA(stat, STM_GETICON, 0, 0));
+  DestroyWindow(main);
+  DestroyIcon(small);
 }
 
 TEST(Cursors, AChildWithoutAnAnswerFromItsParentShowsItsClassCursor) {

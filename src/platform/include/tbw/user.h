@@ -151,6 +151,9 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SS_RIGHT 0x00000002L
 #define SS_ICON 0x00000003L
 #define SS_TYPEMASK 0x0000001FL
+// An SS_ICON static's icon: wParam the new one, the old one returned.
+#define STM_SETICON 0x0170
+#define STM_GETICON 0x0171
 
 // Dialog styles and codes.
 #define DS_SETFONT 0x40L
@@ -425,6 +428,16 @@ int WINAPI ShowCursor(BOOL bShow);
 BOOL WINAPI DestroyCursor(HCURSOR hCursor);
 BOOL WINAPI DestroyIcon(HICON hIcon);
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+
+// LoadImageA: an icon or cursor of a chosen size (bitmaps: LoadBitmapA). Without LR_SHARED
+// each call makes a new one, which the caller destroys.
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_SHARED 0x00008000
+HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 
 // Message boxes and beeps.
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
