@@ -377,4 +377,38 @@ TEST_F(DialogsTest, AClosedWindowShowsTheEndingScreenAndEnterEndsIt) {
   EXPECT_EQ(58, apptest::SavedPixel("BAT.TB3", x, y));
 }
 
+// The desktop (taskbar, Alt-Tab) names the program by its main window whatever is shown on
+// it: the dialogs, a box, the Print dialog and the ending screen leave the title alone.
+TEST_F(DialogsTest, TheDesktopTitleStaysTheMainWindowsWhateverIsShown) {
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // no printers: the Print dialog lists the PDF file
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  const std::string title = "Tintabel 3";
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the main screen";
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  EXPECT_EQ(title, tbh::WindowTitle()) << "Info";
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  EXPECT_EQ(title, tbh::WindowTitle()) << "Printing options";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Char('a'));
+  EXPECT_EQ(title, tbh::WindowTitle()) << "About";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_EQ(0, bDialogUp);
+  tbw::FailNextGlobalAllocs(1);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));
+  tbw::FailNextGlobalAllocs(0);
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the \"Insufficient memory.\" box";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the Print dialog";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_EQ(0, bDialogUp);
+  ASSERT_NO_FATAL_FAILURE(Char('q'));
+  EXPECT_NE(nullptr, ActiveDialog());
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the ending screen";
+  tbh::PressKey(VK_RETURN);
+  EXPECT_EQ(0, tbh::JoinProgram());
+}
+
 }  // namespace
