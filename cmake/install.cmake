@@ -36,7 +36,7 @@ install(FILES ${TB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/
 # make deb: one package a parent installs with apt.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tintabel3)
-set(CPACK_PACKAGE_VERSION 4.22)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Tintabel 3 developers <tintabel3@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colouring program for young children")
 set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of 224 colours, click into a line-art picture and watch the region fill, with sound. The six pages are kept in the child's own folder between runs.")
