@@ -28,6 +28,10 @@ install(DIRECTORY ${TB_GEN}/pages/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel
         FILES_MATCHING PATTERN "*.TB3")
 install(DIRECTORY ${TB_GEN}/music/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3 OPTIONAL
         FILES_MATCHING PATTERN "*.mid")
+# Every tune a release shipped, so the launcher can tell an unchanged old one in a child's
+# folder from one somebody changed. A new tune adds its line; the old lines stay.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/shipped-tunes.sha256
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
