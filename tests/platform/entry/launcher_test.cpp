@@ -49,8 +49,9 @@ class Launcher : public ::testing::Test {
     scratch_.emplace("tb-launcher");
     root_ = scratch_->path();
     prefix_ = root_ / "prefix";
-    fs::create_directories(prefix_ / "bin");
-    fs::copy_file(fs::path(TB_SOURCE_DIR) / "resources/linux/tintabel3", prefix_ / "bin/tintabel3");
+    fs::create_directories(prefix_ / "games");
+    fs::copy_file(fs::path(TB_SOURCE_DIR) / "resources/linux/tintabel3",
+                  prefix_ / "games/tintabel3");
     Put(prefix_ / "lib/tintabel3/tintabel3", "#!/bin/sh\necho \"ran in $(pwd) with $*\"\n");
     chmod((prefix_ / "lib/tintabel3/tintabel3").c_str(), 0755);
     Put(prefix_ / "share/tintabel3/BAT.TB3", kShippedPage);
@@ -65,7 +66,7 @@ class Launcher : public ::testing::Test {
   // Runs the launcher with `args`; its output and exit code.
   std::string Launch(const std::string &args, int *code) {
     const std::string cmd = "env -u XDG_DATA_HOME HOME=" + (root_ / "home").string() + " " +
-                            (prefix_ / "bin/tintabel3").string() + " " + args + " 2>&1";
+                            (prefix_ / "games/tintabel3").string() + " " + args + " 2>&1";
     FILE *p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[512];
