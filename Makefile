@@ -19,7 +19,7 @@ test: setup
 check: setup
 	scripts/check
 
-# The Linux install: PREFIX (default /usr/local) below DESTDIR; the launcher is bin/tintabel3.
+# The Linux install: PREFIX (default /usr/local) below DESTDIR; the launcher is games/tintabel3.
 PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip

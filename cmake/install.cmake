@@ -1,5 +1,5 @@
 # The Linux install (make install, make deb): the program in lib/tintabel3, beside it the
-# launcher bin/tintabel3 that starts it in the child's own folder, the pages and the tune
+# launcher games/tintabel3 (where Debian keeps games, on the PATH) that starts it in the child's own folder, the pages and the tune
 # under share/tintabel3, a desktop entry and the icon in the hicolor theme.
 include(GNUInstallDirs)
 
@@ -23,23 +23,50 @@ add_custom_target(tb_desktop_icons DEPENDS ${TB_ICON_PNGS})
 add_dependencies(tintabel3 tb_desktop_icons)
 
 install(TARGETS tintabel3 RUNTIME DESTINATION lib/tintabel3)
-install(PROGRAMS ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3 DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3 DESTINATION games)
 install(DIRECTORY ${TB_GEN}/pages/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3
         FILES_MATCHING PATTERN "*.TB3")
 install(DIRECTORY ${TB_GEN}/music/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3 OPTIONAL
         FILES_MATCHING PATTERN "*.mid")
+# Every tune a release shipped, so the launcher can tell an unchanged old one in a child's
+# folder from one somebody changed. A new tune adds its line; the old lines stay.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/shipped-tunes.sha256
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME tintabel3.svg)
 
+# The manual page and the Debian changelog go compressed, as Debian keeps them; the
+# machine-readable copyright file covers the art, sounds, tune and the embedded font.
+find_program(TB_GZIP gzip REQUIRED)
+set(TB_MAN_GZ ${TB_GEN}/doc/tintabel3.6.gz)
+set(TB_CHANGELOG_GZ ${TB_GEN}/doc/changelog.gz)
+foreach(pair "tintabel3.6|${TB_MAN_GZ}" "changelog|${TB_CHANGELOG_GZ}")
+  string(REPLACE "|" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 gz)
+  add_custom_command(
+    OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TB_GEN}/doc
+    COMMAND sh -c "${TB_GZIP} -9n -c '${CMAKE_SOURCE_DIR}/resources/linux/${source}' > '${gz}'"
+    DEPENDS ${CMAKE_SOURCE_DIR}/resources/linux/${source}
+    COMMENT "Compressing ${source}"
+    VERBATIM)
+endforeach()
+add_custom_target(tb_docs DEPENDS ${TB_MAN_GZ} ${TB_CHANGELOG_GZ})
+add_dependencies(tintabel3 tb_docs)
+install(FILES ${TB_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${TB_CHANGELOG_GZ} ${CMAKE_SOURCE_DIR}/resources/linux/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tintabel3)
+
 # make deb: one package a parent installs with apt.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tintabel3)
-set(CPACK_PACKAGE_VERSION 4.22)
-set(CPACK_PACKAGE_CONTACT "The Tintabel 3 developers <tintabel3@localhost>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "The Tintabel 3 developers <tintabel3@tintabel3.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colouring program for young children")
-set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of 224 colours, click into a line-art picture and watch the region fill, with sound. The six pages are kept in the child's own folder between runs.")
+set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of 224\ncolours, click into a line-art picture and watch the region fill, with\nsound. The six pages are kept in the child's own folder between runs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -118,9 +118,27 @@ def midis():
     put("midi", "riff_wrapped", b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
+def sheet(width, length, margins, dpi_x, dpi_y, page_w, page_h, layout):
+    """A print seed: paper and margins in hundredths of a millimetre, resolution, page, method."""
+    return (struct.pack("<8i", width, length, *margins, dpi_x, dpi_y) +
+            struct.pack("<HHi", page_w - 1, page_h - 1, layout))
+
+
+def prints():
+    put("print", "a4_300_default", sheet(21000, 29700, (420, 420, 420, 420), 300, 300, 660, 460, 0))
+    put("print", "letter_600_alternate1", sheet(21590, 27940, (0, 0, 0, 0), 600, 600, 660, 460, 1))
+    put("print", "a5_1200x600_alternate2",
+        sheet(14800, 21000, (500, 300, 500, 300), 1200, 600, 660, 460, 2))
+    put("print", "nine_km_754x486", sheet(900000000, 3500000, (0, 0, 0, 0), 754, 486, 660, 460, 0))
+    put("print", "negative_margins",
+        sheet(21000, 29700, (-2000000000, -1, -2000000000, -7), 2400, 2400, 401, 301, 2))
+    put("print", "no_paper_odd_page", sheet(0, 0, (0, 0, 0, 0), 0, 0, 400, 301, 1))
+
+
 if __name__ == "__main__":
     pages()
     waves()
     dibs()
     cursors()
     midis()
+    prints()

@@ -35,8 +35,9 @@ void PrintPage(HWND hwnd) {
     bDialogUp = 0;
     return;
   }
-  short xPage = (short)GetDeviceCaps(hdc, HORZRES);
-  short yPage = (short)GetDeviceCaps(hdc, VERTRES);
+  // Held whole: a large sheet at a fine resolution has 32,768 device pixels or more a side.
+  int xPage = GetDeviceCaps(hdc, HORZRES);
+  int yPage = GetDeviceCaps(hdc, VERTRES);
   if (!(xPage || yPage)) {
     AssertFailed("xPage || yPage", "Print", 49);
     // Cancel there destroyed the main window and freed the page: the job ends unsent.
@@ -97,12 +98,15 @@ BOOL CALLBACK PrintAbortProc(HDC, int) {
 
 void RotateForPrint() {
   const int w = PageWidth(), h = PageHeight();
+  // Rows as the DIB transfers read them: padded to whole multiples of 4 bytes.
+  const int stride = RowBytes(h);
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       BYTE v = lpDib[y * w + x];
       if (v == BLANK_INDEX) v = PRINT_WHITE_INDEX;
-      lpDibClear[x * h + (h - 1 - y)] = v;
+      lpDibClear[x * stride + (h - 1 - y)] = v;
     }
+    for (int pad = h; pad < stride; ++pad) lpDibClear[x * stride + pad] = 0;
   }
 }
 
@@ -116,13 +120,17 @@ int PrintDefault(HDC hdc, int xPage, int yPage) {
   int destH = (yPage >> 2) * 3;
   int top = (yPage - destH) >> 1;
   RotateForPrint();
-  for (int r = 0; r < w; ++r) memcpy(lpDibPrint + (r + 4) * (h + 8) + 4, lpDibClear + r * h, h);
+  // The frame is cleared anew: a page of another size printed before left pixels in it.
+  const int stride = RowBytes(h + 8);
+  memset(lpDibPrint, LINE_INDEX, (size_t)stride * (w + 8));
+  for (int r = 0; r < w; ++r)
+    memcpy(lpDibPrint + (r + 4) * stride + 4, lpDibClear + r * RowBytes(h), h);
   PAGEINFO framed;
   memcpy(&framed, &bmiPage, sizeof framed);
   framed.bmiHeader.biWidth = h + 8;
   framed.bmiHeader.biHeight = w + 8;
   framed.bmiHeader.biSizeImage = 0;
-  int destW = (h + 8) * destH / (w + 8);
+  int destW = (int)((LONGLONG)(h + 8) * destH / (w + 8));
   int left = (xPage - destW) / 2;
   StretchDIBits(hdc, left, top, destW, destH, 0, 0, h + 8, w + 8, lpDibPrint,
                 reinterpret_cast<const BITMAPINFO *>(&framed), DIB_RGB_COLORS, SRCCOPY);
@@ -149,7 +157,7 @@ int PrintAlternate(HDC hdc, int xPage, int yPage) {
   const int halfRows = (w + 6) / 2;  // each half of the framed picture
   int s = 0, destH = 0, top = 0, left = 0;
   if (nPrintLayout == LAYOUT_ALTERNATE2) {
-    s = (yPage * 9 / 10) / (w + 6);
+    s = (int)(((LONGLONG)yPage * 9 / 10) / (w + 6));
     if (s > MAX_SCALE) s = MAX_SCALE;
     if (s < MIN_SCALE) s = MIN_SCALE;
     int totalH = s * (w + 6), totalW = s * (h + 6);
@@ -209,7 +217,7 @@ int PrintAlternate(HDC hdc, int xPage, int yPage) {
     DrawTiles(hdc, hdcUpper, hdcScratch1, rows, cols, s, left, top);
     DrawTiles(hdc, hdcLower, hdcScratch2, rows, cols, s, left, top + halfRows * s);
   } else {
-    int destW = (h + 6) * destH / (w + 6);
+    int destW = (int)((LONGLONG)(h + 6) * destH / (w + 6));
     left = (xPage - destW) / 2;
     int halfH = destH / 2;
     StretchBlt(hdc, left, top, destW, halfH, hdcUpper, 0, 0, h + 6, halfRows, SRCCOPY);

@@ -111,6 +111,12 @@ class CupsScheduler {
                "/out/" + name + " -m raw -D '" + info + "'");
   }
 
+  // Gives the queue the printer description `ppd` (its text): paper, margins, resolution.
+  bool UsePpd(const std::string &ppd) {
+    std::ofstream(root_ / "ppd/tbtest.ppd") << ppd;
+    return Run("lpadmin -h " + server_ + " -p tbtest -P " + (root_ / "ppd/tbtest.ppd").string());
+  }
+
   // Removes the queue, so that jobs sent to it are refused.
   bool RemoveQueue() { return Run("lpadmin -h " + server_ + " -x tbtest"); }
 

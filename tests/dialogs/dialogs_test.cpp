@@ -417,4 +417,74 @@ TEST_F(DialogsTest, AClosedWindowShowsTheEndingScreenAndEnterEndsIt) {
   EXPECT_EQ(58, apptest::SavedPixel("BAT.TB3", x, y));
 }
 
+// The desktop (taskbar, Alt-Tab) names the program by its main window whatever is shown on
+// it: the dialogs, a box, the Print dialog and the ending screen leave the title alone.
+TEST_F(DialogsTest, TheDesktopTitleStaysTheMainWindowsWhateverIsShown) {
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // no printers: the Print dialog lists the PDF file
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  const std::string title = "Tintabel 3";
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the main screen";
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  EXPECT_EQ(title, tbh::WindowTitle()) << "Info";
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  EXPECT_EQ(title, tbh::WindowTitle()) << "Printing options";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Char('a'));
+  EXPECT_EQ(title, tbh::WindowTitle()) << "About";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_EQ(0, bDialogUp);
+  tbw::FailNextGlobalAllocs(1);
+  ASSERT_NO_FATAL_FAILURE(Char('i'));
+  tbw::FailNextGlobalAllocs(0);
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the \"Insufficient memory.\" box";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the Print dialog";
+  ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+  ASSERT_EQ(0, bDialogUp);
+  ASSERT_NO_FATAL_FAILURE(Char('q'));
+  EXPECT_NE(nullptr, ActiveDialog());
+  EXPECT_EQ(title, tbh::WindowTitle()) << "the ending screen";
+  tbh::PressKey(VK_RETURN);
+  EXPECT_EQ(0, tbh::JoinProgram());
+}
+
+// Printing options by keyboard: no focus mark until the keyboard moves it, then the arrow keys
+// move the choice round the three methods, and OK keeps the last.
+TEST_F(DialogsTest, ArrowKeysMoveTheChoiceAndTheFocusShowsOnlyOnceTheyAreUsed) {
+  WriteBytes("printer.dta", {2, 0, 0, 0});
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  ASSERT_NO_FATAL_FAILURE(OpenInfo());
+  ASSERT_NO_FATAL_FAILURE(Char('p'));
+  HWND options = ActiveDialog();
+  ASSERT_NE(nullptr, options);
+  auto checked = [&] {
+    std::vector<int> ids;
+    for (int id : {IDC_LAYOUT_DEFAULT, IDC_LAYOUT_ALTERNATE1, IDC_LAYOUT_ALTERNATE2})
+      if (IsDlgButtonChecked(options, id) == BST_CHECKED) ids.push_back(id);
+    return ids;
+  };
+  // The top of each radio circle, on the screen: drawn in the focus colour only on the focus.
+  auto ring = [](int layout) { return tbh::Pixel(220 + 78 + 10, 120 + 106 + 34 * layout + 3); };
+  EXPECT_EQ(std::vector<int>{IDC_LAYOUT_ALTERNATE2}, checked());
+  EXPECT_EQ(ring(1), ring(0)) << "no focus mark on Default before the keyboard is used";
+  struct Step {
+    int vk, chosen;
+  };
+  for (Step s : {Step{VK_DOWN, IDC_LAYOUT_ALTERNATE1}, Step{VK_DOWN, IDC_LAYOUT_ALTERNATE2},
+                 Step{VK_RIGHT, IDC_LAYOUT_DEFAULT}, Step{VK_UP, IDC_LAYOUT_ALTERNATE2},
+                 Step{VK_LEFT, IDC_LAYOUT_ALTERNATE1}}) {
+    ASSERT_NO_FATAL_FAILURE(Key(s.vk));
+    EXPECT_EQ(std::vector<int>{s.chosen}, checked()) << "after key " << s.vk;
+    EXPECT_EQ(GetDlgItem(options, s.chosen), GetFocus()) << "after key " << s.vk;
+    const int layout = s.chosen - IDC_LAYOUT_DEFAULT, other = (layout + 1) % 3;
+    EXPECT_NE(ring(other), ring(layout)) << "the focus mark on the choice after key " << s.vk;
+  }
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  EXPECT_EQ(1, nPrintLayout);
+  EXPECT_EQ((Bytes{1, 0, 0, 0}), ReadBytes("printer.dta"));
+}
+
 }  // namespace

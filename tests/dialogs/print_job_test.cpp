@@ -1,5 +1,10 @@
 // The print job around the drawing: the dialog, cancelling, input during the job, the state
 // it leaves, the "xPage || yPage" check, Save as PDF, and pages of another size.
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "dialogs/print_fixture.h"
@@ -108,29 +113,151 @@ TEST_F(PrintJob, CancelInTheCheckEndsTheProgramWithoutTouchingThePage) {
   EXPECT_FALSE(fs::exists("sheet.pdf"));
 }
 
-TEST_F(PrintJob, SaveAsPdfWritesANewFileEachTime) {
-  UseSheet(2400, 3150);
-  { std::ofstream("Tintabel picture 1.pdf") << "kept"; }
-  ASSERT_NO_FATAL_FAILURE(StartAtMain());
-  for (const char *expected : {"Tintabel picture 2.pdf", "Tintabel picture 3.pdf"}) {
+// Save as PDF: a new file in the user's Pictures folder each time, and a box saying where.
+struct PicturesCase {
+  const char *name;
+  const char *userDirs;               // the line of user-dirs.dirs, or none
+  std::vector<const char *> folders;  // made under home
+  const char *expected;               // where the files go, under home
+};
+
+void PrintTo(const PicturesCase &c, std::ostream *os) { *os << c.name; }
+
+class SaveAsPdf : public PrintTest, public ::testing::WithParamInterface<PicturesCase> {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    home_ = dir_ / "home";
+    fs::create_directories(home_ / ".config");
+    setenv("HOME", home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  // P, Down to "Save as PDF", Enter: the file is written and the box about it is up.
+  void SaveOnce() {
     tbh::PressKey('P');
     ASSERT_TRUE(tbh::WaitIdle());
     tbh::PressKey(VK_DOWN);
     ASSERT_TRUE(tbh::WaitIdle());
-    EXPECT_EQ(1, tbw::commdlg::PrintDialogNow().selected);
+    ASSERT_EQ(1, tbw::commdlg::PrintDialogNow().selected);
     tbh::PressKey(VK_RETURN);
     ASSERT_TRUE(tbh::WaitIdle());
-    ASSERT_TRUE(fs::exists(expected));
-    EXPECT_EQ("1", pdft::Info(expected, "Pages"));
-    tbw::Surface s = pdft::Rasterise(expected, 36);
+    ASSERT_TRUE(tbh::MessageBoxOpen()) << "a box after Save as PDF";
+  }
+  fs::path home_;
+};
+
+TEST_P(SaveAsPdf, ANewFileInThePicturesFolderEachTimeAndABoxNamingIt) {
+  const PicturesCase c = GetParam();
+  for (const char *f : c.folders) fs::create_directories(home_ / f);
+  if (c.userDirs) {
+    std::string line = c.userDirs;
+    if (size_t at = line.find("@HOME@"); at != std::string::npos) line.replace(at, 6, home_);
+    std::ofstream(home_ / ".config/user-dirs.dirs") << "# made by hand\n" << line;
+  }
+  const fs::path folder = (home_ / c.expected).lexically_normal();
+  std::string folderName = folder.string();
+  while (folderName.size() > 1 && folderName.back() == '/') folderName.pop_back();
+  { std::ofstream(folder / "Tintabel picture 1.pdf") << "kept"; }
+  UseSheet(2400, 3150);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  for (const char *expected : {"Tintabel picture 2.pdf", "Tintabel picture 3.pdf"}) {
+    ASSERT_NO_FATAL_FAILURE(SaveOnce());
+    tbh::BoxRecord box = tbh::MessageBoxes().back();
+    EXPECT_EQ("Tintabel", box.caption);
+    EXPECT_EQ("The picture was saved as \"" + std::string(expected) + "\" in the folder " +
+                  folderName + ".",
+              box.text);
+    EXPECT_EQ(unsigned(MB_OK | MB_ICONINFORMATION), box.type);
+    tbh::PressKey(VK_RETURN);
+    ASSERT_TRUE(tbh::WaitIdle());
+    EXPECT_FALSE(tbh::MessageBoxOpen());
+    const std::string file = (folder / expected).string();
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ("1", pdft::Info(file, "Pages"));
+    tbw::Surface s = pdft::Rasterise(file, 36);
     // A portrait sheet, picture in the middle.
     EXPECT_GT(s.height, s.width);
     tbw::IRect ink = InkBounds(s);
     EXPECT_NEAR((ink.left + ink.right) / 2.0, s.width / 2.0, 2);
     EXPECT_NEAR((ink.top + ink.bottom) / 2.0, s.height / 2.0, 2);
   }
-  EXPECT_EQ("kept", pdft::ReadFile("Tintabel picture 1.pdf"));
-  EXPECT_FALSE(fs::exists("sheet.pdf"));
+  EXPECT_EQ("kept", pdft::ReadFile((folder / "Tintabel picture 1.pdf").string()));
+  for (const auto &e : fs::directory_iterator(dir_))
+    EXPECT_NE(".pdf", e.path().extension()) << e.path() << " in the program's folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SaveAsPdf,
+    ::testing::Values(PicturesCase{"UserDirsUnderHome",
+                                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+                                   {"Bilder", "Pictures"},
+                                   "Bilder"},
+                      PicturesCase{"UserDirsAbsolute",
+                                   "XDG_PICTURES_DIR=\"@HOME@/elsewhere/Fotos\"\n",
+                                   {"elsewhere/Fotos", "Pictures"},
+                                   "elsewhere/Fotos"},
+                      PicturesCase{"UserDirsMissingFolder",
+                                   "XDG_PICTURES_DIR=\"$HOME/Gone\"\n",
+                                   {"Pictures"},
+                                   "Pictures"},
+                      PicturesCase{"NoUserDirs", nullptr, {"Pictures"}, "Pictures"},
+                      PicturesCase{"SwitchedOff", "XDG_PICTURES_DIR=\"$HOME/\"\n", {}, "."},
+                      PicturesCase{"NoPicturesFolder", nullptr, {}, "."}),
+    [](const auto &i) { return std::string(i.param.name); });
+
+// The exclusive creation's descriptor is the one written through: the new name is opened
+// once, so nothing put in its place meanwhile (a link elsewhere) is ever written.
+TEST_F(SaveAsPdf, TheNewFileIsOpenedOnceAndWrittenThroughThatDescriptor) {
+  fs::create_directories(home_ / "Pictures");
+  UseSheet(2400, 3150);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, (home_ / "Pictures").c_str(), IN_OPEN | IN_CREATE), 0);
+  ASSERT_NO_FATAL_FAILURE(SaveOnce());
+  int opens = 0, creates = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;)
+    for (char *p = buf; p < buf + n;) {
+      auto *ev = reinterpret_cast<inotify_event *>(p);
+      if (ev->len && std::string(ev->name) == "Tintabel picture 1.pdf") {
+        opens += (ev->mask & IN_OPEN) != 0;
+        creates += (ev->mask & IN_CREATE) != 0;
+      }
+      p += sizeof(inotify_event) + ev->len;
+    }
+  close(watch);
+  EXPECT_EQ(1, creates);
+  EXPECT_EQ(1, opens) << "opens of the new file";
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_EQ("1", pdft::Info((home_ / "Pictures/Tintabel picture 1.pdf").string(), "Pages"));
+}
+
+// A PDF the disk will not take whole: a box with the reason, and no part of it left.
+TEST_F(SaveAsPdf, AFileThatCannotBeWrittenWholeGetsABoxAndIsRemoved) {
+  fs::create_directories(home_ / "Pictures");
+  UseSheet(2400, 3150);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  rlimit before;
+  getrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  SaveOnce();
+  setrlimit(RLIMIT_FSIZE, &before);
+  ASSERT_TRUE(tbh::MessageBoxOpen());
+  tbh::BoxRecord box = tbh::MessageBoxes().back();
+  EXPECT_EQ("Tintabel", box.caption);
+  EXPECT_EQ("The picture could not be saved in the folder " + (home_ / "Pictures").string() +
+                ": the file would be too large.",
+            box.text);
+  EXPECT_EQ(unsigned(MB_OK | MB_ICONWARNING), box.type);
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(fs::is_empty(home_ / "Pictures"));
+  EXPECT_TRUE(IsWindowEnabled(hwndMain));
 }
 
 // The abort procedure serves every message while the job is sent, but a quit request is
@@ -153,7 +280,11 @@ TEST_F(PrintJob, WithoutPrintersOnlySaveAsPdfIsListed) {
   tbh::PressKey('P');
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_EQ(tbw::commdlg::PrintDialogNow().entries, (std::vector<std::string>{"Save as PDF"}));
-  // Enter writes the file; the dialog came up selecting it.
+  // Enter writes the file (into the home folder here); the dialog came up selecting it.
+  setenv("HOME", dir_.c_str(), 1);
+  tbh::PressKey(VK_RETURN);
+  ASSERT_TRUE(tbh::WaitIdle());
+  EXPECT_TRUE(tbh::MessageBoxOpen());
   tbh::PressKey(VK_RETURN);
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_TRUE(fs::exists("Tintabel picture 1.pdf"));

@@ -149,4 +149,99 @@ INSTANTIATE_TEST_SUITE_P(Heights, PrintAlternate2Tall,
                          ::testing::Values(std::pair{13200, 17}, std::pair{16000, 20}),
                          [](const auto &i) { return "Height" + std::to_string(i.param.first); });
 
+// Pages of other sizes, each printed after the designed page in the same method: every cell
+// of the framed picture where it belongs, rows of any length unsheared, the frame clean.
+struct OtherSizeCase {
+  int layout, w, h;
+};
+
+void PrintTo(const OtherSizeCase &c, std::ostream *os) {
+  *os << "layout " << c.layout << ", " << c.w << " x " << c.h;
+}
+
+class PrintOtherPageSizes : public PrintTest,
+                            public ::testing::WithParamInterface<OtherSizeCase> {};
+
+TEST_P(PrintOtherPageSizes, FramedPictureWholeAfterTheDesignedPage) {
+  const OtherSizeCase c = GetParam();
+  const int xPage = 2400, yPage = 3150;
+  WriteLayout(c.layout);
+  UseSheet(xPage, yPage);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  PaintMarkers();
+  PrintSheet();
+  bmiPage.bmiHeader.biWidth = c.w;
+  bmiPage.bmiHeader.biHeight = c.h;
+  memset(lpDib, BLANK_INDEX, size_t(c.w) * c.h);
+  PaintMarkers();
+  tbw::Surface s = PrintSheet();
+  const int frame = c.layout == 0 ? 4 : 3;
+  const int fw = c.h + 2 * frame, fh = c.w + 2 * frame;
+  std::function<int(int)> cellX, cellY;
+  int left, top, width, height;
+  if (c.layout == 2) {
+    const int scale = std::clamp((yPage * 9 / 10) / fh, 3, 20);
+    width = scale * fw, height = scale * fh;
+    left = (xPage - width) >> 1, top = (yPage - height) >> 1;
+    cellX = [=](int u) { return left + u * scale + scale / 2; };
+    cellY = [=](int v) { return top + v * scale + scale / 2; };
+  } else {
+    height = (yPage >> 2) * 3;
+    width = fw * height / fh;
+    left = (xPage - width) / 2, top = (yPage - height) >> 1;
+    cellX = [=](int u) { return left + (2 * u + 1) * width / (2 * fw); };
+    if (c.layout == 0) {
+      cellY = [=](int v) { return top + (2 * v + 1) * height / (2 * fh); };
+    } else {
+      const int half = fh / 2, halfH = height / 2;
+      height = 2 * halfH;
+      cellY = [=](int v) {
+        return (v < half ? top : top + halfH) + (2 * (v % half) + 1) * halfH / (2 * half);
+      };
+    }
+  }
+  tbw::IRect ink = InkBounds(s);
+  EXPECT_EQ(ink.left, left) << "a " << c.w << " x " << c.h << " page";
+  EXPECT_EQ(ink.top, top) << "a " << c.w << " x " << c.h << " page";
+  EXPECT_EQ(ink.right - ink.left, width) << "a " << c.w << " x " << c.h << " page";
+  EXPECT_EQ(ink.bottom - ink.top, height) << "a " << c.w << " x " << c.h << " page";
+  EXPECT_EQ(0, CountWrongCells(s, frame, cellX, cellY)) << "a " << c.w << " x " << c.h << " page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PrintOtherPageSizes,
+                         ::testing::Values(OtherSizeCase{0, 400, 300}, OtherSizeCase{0, 400, 301},
+                                           OtherSizeCase{0, 402, 298}, OtherSizeCase{1, 400, 301},
+                                           OtherSizeCase{1, 402, 298}, OtherSizeCase{2, 400, 301},
+                                           OtherSizeCase{2, 402, 298}),
+                         [](const auto &i) {
+                           return "Layout" + std::to_string(i.param.layout) + "_" +
+                                  std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
+
+// A1 at 1200 dpi: a printable height past 32,767 device pixels, read back at a sixteenth.
+class PrintHugeSheet : public PrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrintHugeSheet, PictureCentredInThreeQuartersOrBlocksOfTwenty) {
+  const int layout = GetParam(), xPage = 28063, yPage = 39732;
+  WriteLayout(layout);
+  UseSheet(xPage, yPage);
+  ASSERT_NO_FATAL_FAILURE(StartAtMain());
+  tbw::Surface s = PrintSheet(kSheetDpi / 16);
+  int width, height;
+  if (layout == 2) {
+    width = 20 * (PageHeight() + 6), height = 20 * (PageWidth() + 6);
+  } else {
+    height = (yPage >> 2) * 3;
+    width = (PageHeight() + 8) * height / (PageWidth() + 8);
+  }
+  tbw::IRect ink = InkBounds(s);
+  EXPECT_NEAR(ink.right - ink.left, width / 16.0, 1.0) << "width in sixteenths";
+  EXPECT_NEAR(ink.bottom - ink.top, height / 16.0, 1.0) << "height in sixteenths";
+  EXPECT_NEAR((ink.left + ink.right) / 2.0, xPage / 32.0, 1.0) << "centre across";
+  EXPECT_NEAR((ink.top + ink.bottom) / 2.0, yPage / 32.0, 1.0) << "centre down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PrintHugeSheet, ::testing::Values(0, 2),
+                         [](const auto &i) { return "Layout" + std::to_string(i.param); });
+
 }  // namespace

@@ -11,11 +11,17 @@ namespace tbw::commdlg {
 // Writes the document to `path`, running `whileSending` (if any) and the abort procedure first.
 std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path,
                                                 std::function<void()> whileSending = {});
-// Writes the document to a new file in the current folder, never over an existing one.
+// Writes the document to a new file in the user's Pictures folder, never over an existing
+// one, and tells in a box where it went (or why it could not be written).
 std::unique_ptr<gdi::PrintSink> MakeNewPdfFileSink();
 
-// "<stem> <n>.pdf" for the first n from 1 that names no file in `folder`, created there
-// empty (so nobody else takes it); empty when none could be made.
-std::string CreateNewPdfFile(const std::string &folder, const std::string &stem);
+struct NewPdfFile {
+  int fd = -1;       // open for writing; the file is written through it, never reopened
+  std::string path;  // empty when none could be made
+  int error = 0;     // why not
+};
+// "<stem> <n>.pdf" for the first n from 1 that names nothing in `folder`, created there
+// empty and exclusively (so nobody else takes it, and no link is followed).
+NewPdfFile CreateNewPdfFile(const std::string &folder, const std::string &stem);
 
 }  // namespace tbw::commdlg

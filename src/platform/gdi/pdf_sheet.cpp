@@ -19,6 +19,8 @@ struct PdfSheet::Impl {
 
 namespace {
 
+constexpr double kMaxPagePoints = 14400;
+
 cairo_status_t Append(void *closure, const unsigned char *data, unsigned int length) {
   static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -88,6 +90,8 @@ PdfSheet::PdfSheet(const SheetGeometry &g) : impl_(std::make_unique<Impl>()) {
   if (sheetW <= 0 || sheetH <= 0 || g.width < 0 || g.height < 0 || g.dpiX <= 0 || g.dpiY <= 0)
     return;
   double ptX = 72.0 / g.dpiX, ptY = 72.0 / g.dpiY;
+  // Beyond PDF's largest page (200 inches) cairo's fixed-point coordinates give out.
+  if (sheetW * ptX > kMaxPagePoints || sheetH * ptY > kMaxPagePoints) return;
   impl_->surface =
       cairo_pdf_surface_create_for_stream(Append, &impl_->bytes, sheetW * ptX, sheetH * ptY);
   impl_->cr = cairo_create(impl_->surface);

@@ -258,6 +258,7 @@ void AnswerEveryMessageBoxAtOnce(int answer) { tbw::user::AnswerEveryMessageBoxA
 std::string CurrentCursorName() { return tbw::user::CurrentCursorName(); }
 
 bool DisplayModeSet() { return tbw::backend::TheDisplay().Fullscreen(); }
+std::string WindowTitle() { return tbw::headless::DisplayTitle(); }
 
 void SetDisplayModeAllowed(bool allowed) { tbw::headless::SetDisplayModeAllowed(allowed); }
 

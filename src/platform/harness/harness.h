@@ -77,7 +77,8 @@ void AnswerMessageBoxes(std::vector<int> answers);
 
 // Cursor the program shows (the resource name or the system id it was loaded from).
 std::string CurrentCursorName();
-bool DisplayModeSet();  // 800 x 600 x 32 is in force
+bool DisplayModeSet();      // 800 x 600 x 32 is in force
+std::string WindowTitle();  // what the desktop shows as the display window's title
 
 }  // namespace tbh
 

@@ -16,6 +16,9 @@ bool IsRadio(const Window *w) { return Type(w) == BS_RADIOBUTTON || Type(w) == B
 
 bool IsCheck(const Window *w) { return Type(w) == BS_CHECKBOX || Type(w) == BS_AUTOCHECKBOX; }
 
+// The focus is shown only once the keyboard has been used in the window.
+bool ShowsFocus(const Window *w) { return Focus() == w->hwnd && !(w->uiState & UISF_HIDEFOCUS); }
+
 void DrawCheckable(Window *w, HDC hdc) {
   HFONT font = w->font ? w->font : look::TextFont();
   HBRUSH bg = nullptr;
@@ -28,7 +31,7 @@ void DrawCheckable(Window *w, HDC hdc) {
   int box = std::min(18, w->cy - 2);
   int top = (w->cy - box) / 2;
   bool checked = (w->buttonState & BST_CHECKED) != 0;
-  bool focused = Focus() == w->hwnd;
+  bool focused = ShowsFocus(w);
   if (IsRadio(w)) {
     look::Circle(hdc, box / 2 + 1, top + box / 2, box / 2, RGB(255, 255, 255),
                  focused ? look::kFocus : look::kOutline);
@@ -60,8 +63,10 @@ void Draw(Window *w, HDC hdc, UINT action) {
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(w->id);
     dis.itemAction = action;
-    dis.itemState =
-        (pressed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+    dis.itemState = (pressed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) |
+                    (enabled ? 0 : ODS_DISABLED) |
+                    ((w->uiState & UISF_HIDEFOCUS) ? ODS_NOFOCUSRECT : 0) |
+                    ((w->uiState & UISF_HIDEACCEL) ? ODS_NOACCEL : 0);
     dis.hwndItem = w->hwnd;
     dis.hDC = hdc;
     dis.rcItem = RECT{0, 0, w->cx, w->cy};
@@ -73,7 +78,7 @@ void Draw(Window *w, HDC hdc, UINT action) {
     return;
   }
   RECT r{0, 0, w->cx, w->cy};
-  look::DrawPushButton(hdc, r, w->text.c_str(), pressed, focused, Type(w) == BS_DEFPUSHBUTTON,
+  look::DrawPushButton(hdc, r, w->text.c_str(), pressed, ShowsFocus(w), Type(w) == BS_DEFPUSHBUTTON,
                        enabled, w->font ? w->font : look::BoldFont());
 }
 
@@ -204,6 +209,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       LRESULT r = DefWindowProcA(hwnd, msg, wp, lp);
       Redraw(w, ODA_DRAWENTIRE);
       return r;
+    }
+    case WM_UPDATEUISTATE: {
+      WORD before = w->uiState;
+      DefWindowProcA(hwnd, msg, wp, lp);
+      if (FromHandle(hwnd) && w->uiState != before) Redraw(w, ODA_FOCUS);
+      return 0;
     }
     default:
       return DefWindowProcA(hwnd, msg, wp, lp);

@@ -1,5 +1,6 @@
 // What a window does with the messages its procedure passes on.
 #include <cstring>
+#include <vector>
 
 #include "winapi.h"
 #include "user/state.h"
@@ -68,6 +69,26 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return reinterpret_cast<LRESULT>(w->font);
     case WM_GETDLGCODE:
       return 0;
+    case WM_CHANGEUISTATE:
+      // A child asks its top-level window, which sets the state of the whole tree.
+      if (w->parent) return SendMessageA(w->parent->hwnd, Msg, wParam, 0);
+      [[fallthrough]];
+    case WM_UPDATEUISTATE: {
+      // UIS_INITIALIZE: as after the mouse or a letter key, the cues are hidden.
+      const WORD flags = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
+      const WORD action = LOWORD(wParam);
+      WORD state = w->uiState;
+      if (action == UIS_SET || action == UIS_INITIALIZE) state |= flags;
+      if (action == UIS_CLEAR) state &= static_cast<WORD>(~flags);
+      if (state == w->uiState) return 0;
+      w->uiState = state;
+      std::vector<HWND> children;
+      for (Window *c : w->children) children.push_back(c->hwnd);
+      for (HWND c : children) SendMessageA(c, WM_UPDATEUISTATE, wParam, 0);
+      return 0;
+    }
+    case WM_QUERYUISTATE:
+      return w->uiState;
     default:
       return 0;
   }

@@ -3,6 +3,7 @@
 // under the modal loop (modal.h), DialogMessage turns Enter and Esc into IDOK and IDCANCEL.
 #include "user/dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,6 +95,27 @@ HWND FirstFocusable(Window *dlg) {
     return c->hwnd;
   }
   return nullptr;
+}
+
+// The controls of the focus's group (from a WS_GROUP control to the next), in order, that
+// can take the focus; from a radio button only the radio buttons among them.
+std::vector<Window *> GroupOf(Window *dlg, Window *focus) {
+  std::vector<Window *> group;
+  bool mine = false;
+  for (Window *c : dlg->children) {
+    if ((c->style & WS_GROUP) && !group.empty()) {
+      if (mine) break;
+      group.clear();
+    }
+    if (c == focus) mine = true;
+    if (c->visible && IsEnabledChain(c) && !(CallProc(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+      group.push_back(c);
+  }
+  if (!mine) return {};
+  auto code = [](Window *c) { return CallProc(c, WM_GETDLGCODE, 0, 0); };
+  if (code(focus) & DLGC_RADIOBUTTON)
+    std::erase_if(group, [&](Window *c) { return !(code(c) & DLGC_RADIOBUTTON); });
+  return group;
 }
 
 void Command(HWND dialog, int id) {
@@ -219,7 +241,28 @@ bool DialogMessage(HWND dialog, const MSG &m) {
         bool back = KeyIsDown(VK_SHIFT);
         size_t n = stops.size();
         size_t next = back ? (at + n - 2) % n : at % n;
+        SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
         SetFocus(stops[next]->hwnd);
+        return true;
+      }
+      case VK_UP:
+      case VK_LEFT:
+      case VK_DOWN:
+      case VK_RIGHT: {
+        // Within the group, round; a radio button reached is chosen, as a click would.
+        if (code & DLGC_WANTARROWS) return false;
+        Window *focus = FromHandle(GetFocus());
+        std::vector<Window *> group = focus ? GroupOf(dlg, focus) : std::vector<Window *>{};
+        SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        auto at = std::find(group.begin(), group.end(), focus);
+        if (at == group.end()) return true;
+        const bool back = m.wParam == VK_UP || m.wParam == VK_LEFT;
+        size_t i = static_cast<size_t>(at - group.begin()), n = group.size();
+        Window *next = group[back ? (i + n - 1) % n : (i + 1) % n];
+        HWND h = next->hwnd;
+        SetFocus(h);
+        if (FromHandle(h) && (CallProc(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+          SendMessageA(h, BM_CLICK, 0, 0);
         return true;
       }
       default:
@@ -364,6 +407,9 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
   d->reenableOwner = ownerWin && ownerWin->enabled;
   if (d->reenableOwner) EnableWindow(owner, FALSE);
 
+  // Keyboard cues stay hidden until the keyboard is used in the dialog.
+  SendMessageA(dlg, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL),
+               0);
   HWND first = FirstFocusable(dw);
   if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam) && first)
     d->lastFocus = first;

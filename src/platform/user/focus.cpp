@@ -43,6 +43,17 @@ Window *NextToActivate(Window *leaving) {
   return nullptr;
 }
 
+// The display window carries the program's own title: that of its unowned top-level window.
+// Owned windows (dialogs, boxes, the Print dialog) are shown on it and leave the title be, as
+// the taskbar shows only the main window; an unowned box shown beside that window does too.
+bool NamesTheDisplay(const Window *w) {
+  if (w->owner) return false;
+  const auto &tops = TopLevels();
+  return std::none_of(tops.begin(), tops.end(), [w](const Window *t) {
+    return t != w && !t->owner && !t->destroyed && t->visible.load();
+  });
+}
+
 void Deactivate(Window *top, HWND next) {
   if (!top) return;
   CallProc(top, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
@@ -214,7 +225,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     w->visible = true;
     InvalidateWindow(w, nullptr, true);
     if (top) {
-      backend::TheDisplay().SetWindowTitle(w->text.c_str());
+      if (NamesTheDisplay(w)) backend::TheDisplay().SetWindowTitle(w->text.c_str());
       backend::TheDisplay().ShowWindow(true);
     }
   }

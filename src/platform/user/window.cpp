@@ -289,6 +289,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   }
   Window *raw = w.get();
   if (parent) {
+    raw->uiState = parent->uiState;
     parent->children.push_back(raw);
   } else {
     g_topLevels.push_back(raw);

@@ -46,6 +46,7 @@ struct Window {
   Region paint;  // the area of the BeginPaint in progress
   bool painting = false;
   HFONT font = nullptr;
+  WORD uiState = 0;  // UISF_HIDEFOCUS, UISF_HIDEACCEL: keyboard cues not drawn
   // Controls drawn by the layer.
   UINT buttonState = 0;  // BST_PUSHED, BST_CHECKED
   bool tracking = false;

@@ -5,19 +5,14 @@
 
 #include "backend/cups/cups.h"
 #include "backend/cups/dest.h"
-#include "gdi/pdf_sheet.h"
+#include "backend/cups/media_sheet.h"
 #include "gdi/objects.h"
 
 namespace tbw::cups {
 namespace {
 
-constexpr int kFallbackDpi = 300;
-
 std::mutex g_mutex;
 std::shared_ptr<const Dests> g_listed;
-
-// Hundredths of a millimetre to device pixels.
-int ToPixels(int hmm, int dpi) { return static_cast<int>((int64_t(hmm) * dpi + 1270) / 2540); }
 
 class CupsPrinters : public backend::Printers {
  public:
@@ -48,7 +43,8 @@ class CupsPrinters : public backend::Printers {
   }
 
   void Sheet(const std::string &printer, gdi::SheetGeometry *g) override {
-    *g = gdi::FallbackSheet(kFallbackDpi);
+    MediaReport r;
+    *g = SheetFromMedia(r);
     std::shared_ptr<const Dests> all = ListedDests();
     cups_dest_t *dest = all->Find(printer);
     if (!dest) return;
@@ -56,19 +52,16 @@ class CupsPrinters : public backend::Printers {
     if (!http) return;
     cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest);
     if (!info) return;
-    int dpiX = kFallbackDpi, dpiY = kFallbackDpi;
     if (ipp_attribute_t *res = cupsFindDestDefault(http.get(), dest, info, "printer-resolution")) {
       ipp_res_t units;
       int y = 0;
       int x = ippGetResolution(res, 0, &y, &units);
-      if (units == IPP_RES_PER_CM) x = x * 254 / 100, y = y * 254 / 100;
-      if (x >= 72 && x <= 2400 && y >= 72 && y <= 2400) dpiX = x, dpiY = y;
+      if (units == IPP_RES_PER_CM) x = int(int64_t(x) * 254 / 100), y = int(int64_t(y) * 254 / 100);
+      r.dpiX = x, r.dpiY = y;
     }
-    gdi::SheetGeometry paper = gdi::FallbackSheet(dpiX, dpiY);
-    *g = paper;
     cups_size_t size{};
-    bool known = cupsGetDestMediaDefault(http.get(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
-    if (!known) {
+    r.known = cupsGetDestMediaDefault(http.get(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (!r.known) {
       // A queue that lists no media sizes may still name its default paper.
       if (ipp_attribute_t *media = cupsFindDestDefault(http.get(), dest, info, "media"))
         if (const char *name = ippGetString(media, 0, nullptr)) {
@@ -77,22 +70,13 @@ class CupsPrinters : public backend::Printers {
           if (pwg) {
             size.width = pwg->width;
             size.length = pwg->length;
-            known = true;
+            r.known = true;
           }
         }
     }
-    if (known && size.width > 0 && size.length > 0) {
-      gdi::SheetGeometry m;
-      m.dpiX = dpiX;
-      m.dpiY = dpiY;
-      m.physicalWidth = ToPixels(size.width, dpiX);
-      m.physicalHeight = ToPixels(size.length, dpiY);
-      m.offsetX = ToPixels(size.left, dpiX);
-      m.offsetY = ToPixels(size.top, dpiY);
-      m.width = m.physicalWidth - m.offsetX - ToPixels(size.right, dpiX);
-      m.height = m.physicalHeight - m.offsetY - ToPixels(size.bottom, dpiY);
-      if (m.width > 0 && m.height > 0) *g = m;
-    }
+    r.width = size.width, r.length = size.length;
+    r.left = size.left, r.top = size.top, r.right = size.right, r.bottom = size.bottom;
+    *g = SheetFromMedia(r);
     cupsFreeDestInfo(info);
   }
 

@@ -1,6 +1,8 @@
 // The headless display: nothing is shown; full screen and its refusal are remembered for the
 // tests, and waiting is on the queue's condition alone.
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "backend/headless/entries.h"
 #include "backend/headless/headless.h"
@@ -11,6 +13,8 @@ namespace {
 
 std::atomic<bool> g_modeAllowed{true};
 std::atomic<bool> g_fullscreen{false};
+std::mutex g_titleMutex;
+std::string g_title;
 
 class HeadlessDisplay final : public backend::Display {
  public:
@@ -27,7 +31,10 @@ class HeadlessDisplay final : public backend::Display {
   }
   bool Fullscreen() override { return g_fullscreen.load(); }
   void SetWindowIcon(const CursorImage &) override {}
-  void SetWindowTitle(const char *) override {}
+  void SetWindowTitle(const char *title) override {
+    std::lock_guard<std::mutex> lk(g_titleMutex);
+    g_title = title ? title : "";
+  }
   void ShowMouseCursor(const CursorImage *, int, bool) override {}
   void ForgetCursorImage(const CursorImage *) override {}
   void WarpMouse(int, int) override {}
@@ -50,6 +57,13 @@ backend::Display &Display() {
 void ResetDisplay() {
   g_modeAllowed.store(true);
   g_fullscreen.store(false);
+  std::lock_guard<std::mutex> lk(g_titleMutex);
+  g_title.clear();
+}
+
+std::string DisplayTitle() {
+  std::lock_guard<std::mutex> lk(g_titleMutex);
+  return g_title;
 }
 
 void SetDisplayModeAllowed(bool allowed) { g_modeAllowed.store(allowed); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "backend/driver.h"
 
@@ -15,6 +16,8 @@ const backend::Driver &TheDriver();
 void ResetDisplay();
 // Whether SetDisplayMode(800, 600, 32) succeeds (default yes).
 void SetDisplayModeAllowed(bool allowed);
+// The title the display window was last given (empty before any).
+std::string DisplayTitle();
 
 // The clock back to 0, a read step of 1 ms and no read hook.
 void ResetClock();

@@ -50,6 +50,9 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_SYSDEADCHAR 0x0107
 #define WM_KEYLAST 0x0108
 #define WM_INITDIALOG 0x0110
+#define WM_CHANGEUISTATE 0x0127
+#define WM_UPDATEUISTATE 0x0128
+#define WM_QUERYUISTATE 0x0129
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
@@ -177,6 +180,17 @@ typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define ODS_DISABLED 0x0004
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
+#define ODS_NOACCEL 0x0100
+#define ODS_NOFOCUSRECT 0x0200
+
+// Keyboard cues (WM_CHANGEUISTATE, WM_UPDATEUISTATE): the action in the low word, the
+// elements in the high word.
+#define UIS_SET 1
+#define UIS_CLEAR 2
+#define UIS_INITIALIZE 3
+#define UISF_HIDEFOCUS 0x1
+#define UISF_HIDEACCEL 0x2
+#define UISF_ACTIVE 0x4
 
 // ShowWindow commands.
 #define SW_HIDE 0

@@ -154,4 +154,90 @@ INSTANTIATE_TEST_SUITE_P(
                               "The print service did not answer."}),
     [](const ::testing::TestParamInfo<Failure> &i) { return std::to_string(i.index); });
 
+// A PostScript printer's description with one paper size, its margins and a resolution.
+std::string Ppd(const std::string &paper, const std::string &imageableArea,
+                const std::string &resolution) {
+  return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+         "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TBTEST.PPD\"\n"
+         "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test\"\n"
+         "*ShortNickName: \"Test\"\n*NickName: \"Test\"\n*PSVersion: \"(3010.000) 0\"\n"
+         "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n"
+         "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+         "*PageSize A4/A4: \"<</PageSize[" +
+         paper +
+         "]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+         "*OpenUI *PageRegion: PickOne\n*DefaultPageRegion: A4\n"
+         "*PageRegion A4/A4: \"<</PageSize[" +
+         paper +
+         "]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+         "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"" +
+         imageableArea + "\"\n*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"" + paper +
+         "\"\n"
+         "*OpenUI *Resolution/Resolution: PickOne\n*DefaultResolution: " +
+         resolution + "\n*Resolution " + resolution + ": \"\"\n*CloseUI: *Resolution\n";
+}
+
+// What queues report beyond reason becomes a sheet of 1 cm to 2 m, margins at least 0 and
+// less than half the sheet, square pixels at the lower resolution.
+struct AbsurdCase {
+  const char *name;
+  std::vector<std::string> defaults;  // queue options
+  std::string ppd;                    // or a description
+  tbw::gdi::SheetGeometry expected;
+};
+
+void PrintTo(const AbsurdCase &c, std::ostream *os) { *os << c.name; }
+
+class CupsAbsurdSheets : public CupsPrinters, public ::testing::WithParamInterface<AbsurdCase> {};
+
+TEST_P(CupsAbsurdSheets, BecomeASaneSheetOfSquarePixels) {
+  const AbsurdCase &c = GetParam();
+  for (const std::string &o : c.defaults) ASSERT_TRUE(cups_.SetDefault(o)) << o;
+  if (!c.ppd.empty()) {
+    ASSERT_TRUE(cups_.UsePpd(c.ppd));
+  }
+  tbw::gdi::SheetGeometry g;
+  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  const tbw::gdi::SheetGeometry &e = c.expected;
+  EXPECT_EQ(e.dpiX, g.dpiX) << "dots per inch across";
+  EXPECT_EQ(e.dpiY, g.dpiY) << "dots per inch down";
+  EXPECT_EQ(e.physicalWidth, g.physicalWidth) << "sheet width, pixels";
+  EXPECT_EQ(e.physicalHeight, g.physicalHeight) << "sheet height, pixels";
+  EXPECT_EQ(e.offsetX, g.offsetX) << "left margin, pixels";
+  EXPECT_EQ(e.offsetY, g.offsetY) << "top margin, pixels";
+  EXPECT_EQ(e.width, g.width) << "printable width, pixels";
+  EXPECT_EQ(e.height, g.height) << "printable height, pixels";
+}
+
+// 2 m at 486 dpi is 38268 pixels, 1 cm at 300 dpi 118; A4 (595 x 842 points) at 600 dpi
+// 4958 x 7017.
+INSTANTIATE_TEST_SUITE_P(
+    Reports, CupsAbsurdSheets,
+    ::testing::Values(AbsurdCase{"NineKilometres",
+                                 {},
+                                 Ppd("25511811 99213", "0 0 25511811 99213", "754x486dpi"),
+                                 {38268, 38268, 486, 486, 38268, 38268, 0, 0}},
+                      AbsurdCase{"AMillimetre",
+                                 {},
+                                 Ppd("3 6", "0 0 3 6", "300dpi"),
+                                 {118, 118, 300, 300, 118, 118, 0, 0}},
+                      AbsurdCase{"UnequalResolutions",
+                                 {"media-default=iso_a4_210x297mm",
+                                  "printer-resolution-default=1200x600dpi"},
+                                 "",
+                                 {4961, 7016, 600, 600, 4961, 7016, 0, 0}},
+                      AbsurdCase{"UnequalResolutionsOfADescription",
+                                 {},
+                                 Ppd("595 842", "0 0 595 842", "600x1200dpi"),
+                                 {4958, 7017, 600, 600, 4958, 7017, 0, 0}},
+                      AbsurdCase{"NegativeMarginsBeyondTheSheet",
+                                 {},
+                                 Ppd("595 842", "-50000000 -50000000 50000595 50000842", "2400dpi"),
+                                 {19833, 28067, 2400, 2400, 19833, 28067, 0, 0}},
+                      AbsurdCase{"MarginsWiderThanTheSheet",
+                                 {},
+                                 Ppd("595 842", "500 800 100 42", "300dpi"),
+                                 {1, 2, 300, 300, 2479, 3508, 1239, 1753}}),
+    [](const auto &i) { return std::string(i.param.name); });
+
 }  // namespace
