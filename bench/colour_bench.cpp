@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../tests/common/test_window.h"
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "harness/harness.h"
 #include "page/animation.h"
 #include "page/colours.h"

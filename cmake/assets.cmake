@@ -13,7 +13,7 @@ set(TB_ASSET_TOOLS
 # Inputs a tool reads from outside its resources/ folder.
 # (tools/lib/program_tables.py reads the program's tables, so its art and pages match them.)
 set(TB_ASSET_EXTRA_mkswatches src/page/colours.cpp)  # the swatches show the paint colours
-set(TB_ASSET_EXTRA_mkart src/app/buttons.cpp src/app/ids.h src/page/picker.cpp)  # button places
+set(TB_ASSET_EXTRA_mkart src/app/buttons.cpp src/app/base/ids.h src/page/picker.cpp)  # button places
 set(TB_ASSET_EXTRA_mkpages src/page/page_list.cpp)  # the page files, in page order
 set(TB_ASSET_STAMPS)
 foreach(entry ${TB_ASSET_TOOLS})

@@ -1,7 +1,7 @@
 #include "app/buttons.h"
 
-#include "app/globals.h"
-#include "app/ids.h"
+#include "app/base/globals.h"
+#include "app/base/ids.h"
 #include "app/startup.h"
 #include "dialogs/print_layout.h"
 #include "page/picker.h"

@@ -2,7 +2,7 @@
 // the press animation of the keyboard shortcuts.
 #pragma once
 #include "winapi.h"
-#include "app/buttondef.h"
+#include "app/base/buttondef.h"
 
 #define COMMAND_BUTTON_COUNT 7
 #define MAIN_BUTTON_COUNT 6  // entries 1..6, ids 1001..1006

@@ -1,7 +1,7 @@
 #include "app/drawbrdr.h"
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
 
 void DrawBorder(HDC hdc) {
   HDC hdcSave = CreateCompatibleDC(hdc);

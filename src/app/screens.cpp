@@ -1,10 +1,11 @@
+#include "app/base/named_bitmaps.h"
 #include "app/screens.h"
 
 #include "app/buttons.h"
 #include "app/drawbrdr.h"
-#include "app/globals.h"
-#include "app/ids.h"
-#include "app/input_discard.h"
+#include "app/base/globals.h"
+#include "app/base/ids.h"
+#include "app/base/input_discard.h"
 #include "app/offscreen.h"
 #include "page/animation_lock.h"
 #include "page/page_file.h"
@@ -98,15 +99,6 @@ void PaintIntroScreen(HDC hdc) {
   DeleteDC(hdcTile);
 }
 
-// Copies `hbm` at its own size to (x, y) of hdc through hdcMem.
-static void BlitWholeBitmap(HDC hdc, HDC hdcMem, HBITMAP hbm, int x, int y) {
-  BITMAP bm;
-  if (!hbm || !GetObjectA(hbm, sizeof bm, &bm)) return;
-  HGDIOBJ hOld = SelectObject(hdcMem, hbm);
-  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, hdcMem, 0, 0, SRCCOPY);
-  SelectObject(hdcMem, hOld);
-}
-
 int DrawIntroText(HDC hdc, int x, int y) {
   HDC hdcMem = CreateCompatibleDC(hdc);
   HBITMAP hbmArt = LoadBitmapA(hInst, "IntroScr");
@@ -117,25 +109,4 @@ int DrawIntroText(HDC hdc, int x, int y) {
   if (hbmArt) DeleteObject(hbmArt);
   if (hbmNotice) DeleteObject(hbmNotice);
   return 1;
-}
-
-// Loads the bitmap resource `name` and draws it at its own size at (x, y) of hdc.
-static void DrawResourceBitmap(HDC hdc, LPCSTR name, int x, int y) {
-  HBITMAP hbm = LoadBitmapA(hInst, name);
-  if (!hbm) return;
-  HDC hdcMem = CreateCompatibleDC(hdc);
-  BlitWholeBitmap(hdc, hdcMem, hbm, x, y);
-  DeleteDC(hdcMem);
-  DeleteObject(hbm);
-}
-
-int DrawNamedBitmap(HDC hdc, LPCSTR name, int x, int y) {
-  DrawResourceBitmap(hdc, name, x, y);
-  return 1;
-}
-
-int DrawButtonBitmap(const DRAWITEMSTRUCT *drawItem, LPCSTR pressedName, LPCSTR releasedName) {
-  bool bPressed = (drawItem->itemState & ODS_SELECTED) != 0;
-  DrawResourceBitmap(drawItem->hDC, bPressed ? pressedName : releasedName, 0, 0);
-  return 0;
 }

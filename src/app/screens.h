@@ -1,5 +1,5 @@
-// The two screens of the main window, the state machine that leads from the intro to the
-// main screen, and the bitmap routines the dialogs share.
+// The two screens of the main window and the state machine that leads from the intro to the
+// main screen.
 #pragma once
 #include "winapi.h"
 
@@ -15,7 +15,3 @@ void PaintMainScreen(HDC hdc);
 void PaintIntroScreen(HDC hdc);
 // Draws "IntroScr" and "CopyRight" on the intro panel whose corner is (x, y); returns 1.
 int DrawIntroText(HDC hdc, int x, int y);
-// Draws the bitmap resource `name` at its own size at (x, y); returns 1.
-int DrawNamedBitmap(HDC hdc, LPCSTR name, int x, int y);
-// WM_DRAWITEM of a button that is one bitmap, pressed or released by its item state; returns 0.
-int DrawButtonBitmap(const DRAWITEMSTRUCT *drawItem, LPCSTR pressedName, LPCSTR releasedName);

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
 #include "app/buttons.h"
-#include "app/diagnostics.h"
-#include "app/globals.h"
-#include "app/ids.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
+#include "app/base/ids.h"
 #include "app/main_wnd.h"
 #include "app/single_instance.h"
 #include "dialogs/dialog_kit.h"

@@ -2,8 +2,8 @@
 // (and, in reverse, destroyed).
 #include <cstdio>
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "dialogs/dialog_fonts.h"

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_kit.h"
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/dialogs.h"
 
-#include "app/globals.h"
-#include "app/screens.h"
+#include "app/base/globals.h"
+#include "app/base/named_bitmaps.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/dialog_kit.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
-#include "app/input_discard.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
+#include "app/base/input_discard.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"
 #include "page/gmem.h"

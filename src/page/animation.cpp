@@ -1,7 +1,7 @@
 #include "page/animation.h"
 
-#include "app/globals.h"
-#include "app/input_discard.h"
+#include "app/base/globals.h"
+#include "app/base/input_discard.h"
 #include "page/animation_lock.h"
 #include "page/fill.h"
 #include "page/page_file.h"

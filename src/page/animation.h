@@ -9,7 +9,7 @@ extern int nFramesDrawn;
 // Wait cursor, main window disabled, bAnimating set.
 void BeginAnimation();
 // Main window enabled again; keyboard and mouse input queued for it and its buttons meanwhile
-// is discarded (DiscardMainAndButtonInput, app/input_discard.h).
+// is discarded (DiscardMainAndButtonInput, app/base/input_discard.h).
 void EndAnimation();
 // Posts a mouse move at the cursor's position, so that the proper cursor replaces the wait
 // cursor, and gives hwnd the keyboard focus.

@@ -1,6 +1,6 @@
 #include "page/fill.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "page/animation.h"
 #include "page/animation_lock.h"
 #include "page/colours.h"

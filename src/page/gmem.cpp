@@ -1,7 +1,7 @@
 #include "page/gmem.h"
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
 #include "page/page_file.h"
 
 static OUTOFMEMORYHANDLER pfnOutOfMemory = NULL;

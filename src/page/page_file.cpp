@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
 #include "page/colours.h"
 #include "page/gmem.h"
 

@@ -1,7 +1,7 @@
 #include "page/page_list.h"
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
 #include "app/startup.h"
 #include "page/page_file.h"
 #include "titles.h"

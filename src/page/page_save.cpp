@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/diagnostics.h"
-#include "app/globals.h"
-#include "app/same_file.h"
+#include "app/base/diagnostics.h"
+#include "app/base/globals.h"
+#include "app/base/same_file.h"
 #include "page/gmem.h"
 #include "page/page_file.h"
 #include "page/page_write.h"

@@ -1,7 +1,7 @@
 #include "page/picker.h"
 
-#include "app/globals.h"
-#include "app/ids.h"
+#include "app/base/globals.h"
+#include "app/base/ids.h"
 #include "sound/sound_effects.h"
 
 BUTTONDEF FamilyButtons[FAMILY_COUNT] = {

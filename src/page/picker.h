@@ -1,7 +1,7 @@
 // The colour picker: 8 family buttons and 28 shade buttons around the page.
 #pragma once
 #include "winapi.h"
-#include "app/buttondef.h"
+#include "app/base/buttondef.h"
 
 #define FAMILY_COUNT 8
 #define SHADE_COUNT 28

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/diagnostics.h"
-#include "app/same_file.h"
+#include "app/base/diagnostics.h"
+#include "app/base/same_file.h"
 #include "sound/midi_player.h"
 
 const char *const MusicFileList[MUSIC_FILES] = {"tintabel3.mid"};

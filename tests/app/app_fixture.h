@@ -15,7 +15,7 @@
 #include "app/buttons.h"
 #include "common/byte_files.h"
 #include "common/program_dir.h"
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "page/colours.h"
 #include "common/bmp_file.h"
 #include "harness/harness.h"

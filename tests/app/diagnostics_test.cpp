@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/diagnostics.h"
+#include "app/base/diagnostics.h"
 #include "harness/sound_log.h"
 #include "page/page_test_util.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/input_discard.h"
+#include "app/base/globals.h"
+#include "app/base/input_discard.h"
 #include "common/test_window.h"
 #include "harness/harness.h"
 

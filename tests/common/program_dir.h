@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "common/scratch_files.h"
 #include "harness/harness.h"
 #include "page/page_file.h"

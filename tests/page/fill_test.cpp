@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "harness/harness.h"
 #include "harness/sound_log.h"
 #include "page/animation.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/ids.h"
+#include "app/base/globals.h"
+#include "app/base/ids.h"
 #include "harness/harness.h"
 #include "kernel/file_faults.h"
 #include "page/colours.h"

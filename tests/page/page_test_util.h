@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "common/byte_files.h"
 #include "common/scratch_files.h"
 #include "common/test_window.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 #include "common/program_dir.h"
 #include "harness/harness.h"
 #include "harness/sound_log.h"

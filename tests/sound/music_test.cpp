@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "app/diagnostics.h"
-#include "app/ids.h"
+#include "app/base/diagnostics.h"
+#include "app/base/ids.h"
 #include "common/program_dir.h"
 #include "harness/midi_log.h"
 #include "kernel/code_page.h"

@@ -33,8 +33,8 @@ def defines(relative):
 
 def button_table(relative, name):
     """The BUTTONDEF entries of table `name` as (id, x, y, width, height), ids resolved
-    through app/ids.h."""
-    ids = defines("src/app/ids.h")
+    through app/base/ids.h."""
+    ids = defines("src/app/base/ids.h")
     rows = []
     for fields in re.findall(r"\{([^{}]*)\}", initializer(relative, name)):
         parts = [p.strip() for p in fields.split(",")]
@@ -47,7 +47,7 @@ def button_table(relative, name):
 
 def command_buttons():
     """CommandButtons: {id name: (x, y, width, height)} in table order."""
-    names = {v: n for n, v in defines("src/app/ids.h").items() if n.startswith("ID_")}
+    names = {v: n for n, v in defines("src/app/base/ids.h").items() if n.startswith("ID_")}
     return [(names[i], (x, y, w, h))
             for i, x, y, w, h in button_table("src/app/buttons.cpp", "CommandButtons")]
 

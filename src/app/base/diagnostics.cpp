@@ -1,9 +1,9 @@
-#include "app/diagnostics.h"
+#include "app/base/diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 
 // A developer who wants the log builds with TB_LOG defined; nothing else turns it on.
 #ifdef TB_LOG

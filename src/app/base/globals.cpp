@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/base/globals.h"
 
 HINSTANCE hInst = NULL;
 HWND hwndMain = NULL;

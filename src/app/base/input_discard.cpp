@@ -1,6 +1,6 @@
-#include "app/input_discard.h"
+#include "app/base/input_discard.h"
 
-#include "app/globals.h"
+#include "app/base/globals.h"
 
 // Button messages taken out on the way to the main window's own, to be put back.
 #define KEPT_MAX 64

@@ -1,4 +1,4 @@
-#include "app/same_file.h"
+#include "app/base/same_file.h"
 
 bool SameFile(HANDLE hA, HANDLE hB) {
   BY_HANDLE_FILE_INFORMATION a, b;
