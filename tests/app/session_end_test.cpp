@@ -73,8 +73,12 @@ TEST(SessionEndRole, TheSignalEndsTheProgramWhateverIsUp) {
 
   if (scenario == "info" || scenario == "about" || scenario == "options") {
     ASSERT_NO_FATAL_FAILURE(Step([] { tbh::TypeChar('i'); }));
-    if (scenario == "about") ASSERT_NO_FATAL_FAILURE(Step([] { tbh::TypeChar('a'); }));
-    if (scenario == "options") ASSERT_NO_FATAL_FAILURE(Step([] { tbh::TypeChar('p'); }));
+    if (scenario == "about") {
+      ASSERT_NO_FATAL_FAILURE(Step([] { tbh::TypeChar('a'); }));
+    }
+    if (scenario == "options") {
+      ASSERT_NO_FATAL_FAILURE(Step([] { tbh::TypeChar('p'); }));
+    }
     ASSERT_NE(0, bDialogUp);
   } else if (scenario == "print") {
     ASSERT_NO_FATAL_FAILURE(Step([] { tbh::TypeChar('p'); }));

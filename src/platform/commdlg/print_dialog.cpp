@@ -336,7 +336,7 @@ std::optional<Destination> RunBox(HWND owner) {
     SetFocus(box.print);
     if (Looking(box)) {
       SetTimer(box.hwnd, kLookingTimer, kLookingMs, nullptr);
-      LookUpPrinters([weak = std::weak_ptr<Box>(shared)](std::vector<Destination> printers) {
+      LookUpPrinters([weak = std::weak_ptr<Box>(shared)](const std::vector<Destination> &printers) {
         // A box closed before the answer came takes no more.
         if (std::shared_ptr<Box> b = weak.lock(); b && !b->done) Found(b.get(), printers);
       });
