@@ -29,7 +29,11 @@ at() { /usr/bin/python3 -c "
 w,h=$sw,$sh
 bw,bh=(h*800//600,h) if w*600>=h*800 else (w,w*600//800)
 print((w-bw)//2+$1*bw//800, (h-bh)//2+$2*bh//600)"; }
-click() { xdotool mousemove $(at "$1" "$2") click 1; }
+click() {
+  local p
+  read -r -a p <<<"$(at "$1" "$2")"
+  xdotool mousemove "${p[@]}" click 1
+}
 
 export TB_SESSION="animation-check-$$"
 (cd "$tmp/play" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw" exec "$build/tintabel3") \
@@ -38,7 +42,6 @@ pid=$!
 sleep 2
 click 392 443  # OK
 sleep 1.5
-t_fill=$(date +%s.%N)
 "$build/tb_frame_watch" 4 70 70 660 460 >"$tmp/fill" &
 watch=$!
 sleep 0.05

@@ -11,6 +11,7 @@ build="$(cd "${1:-$root/build-bench}" && pwd)"
 source "$root/bench/xvfb.sh"
 
 # Intro, main screen, a picked colour (family 7, shade 23) and a fill of the sky.
+# shellcheck disable=SC2054  # a click is x,y
 steps=(shot:intro click:392,443 shot:main click:612,34 click:765,361 click:100,90 shot:filled)
 
 fresh_play() {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Xvfb benchmarks and checks: a temporary folder ($tmp) and X servers of their
 # own on free display numbers, all removed on exit. start_x WxH starts one and exports DISPLAY.
 tmp="$(mktemp -d)"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A fresh 32-bit Wine prefix of its own for a test, made ready before any program starts in
 # it, so that Wine's first-start work does not race the program. Source it after xsession.sh.
 

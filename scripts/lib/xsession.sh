@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Driving the program on a virtual X display, for the scripts that try a built or installed
 # program as a person would: start Xvfb, wait for the window and for the screen to settle,
 # press keys, click, and keep screenshots. Source it; it needs bash, Xvfb, xdotool, xwininfo
@@ -106,7 +107,9 @@ wait_gone() {
   done
 }
 
-# Waits for the program to end by itself; leaves its exit code in APP_RC.
+# Waits for the program to end by itself; leaves its exit code in APP_RC (for the script that
+# sourced this).
+# shellcheck disable=SC2034
 wait_exit() {
   wait_gone "$APP_PID" "the program did not end"
   APP_RC=0
