@@ -166,26 +166,18 @@ class SdlDisplay final : public backend::Display {
       // Cover the desktop first by size: without a window manager the full-screen request
       // alone is not carried out, although SDL reports the new size.
       SDL_Rect b;
-      int display = SDL_GetWindowDisplayIndex(window_);
-      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
+      if (OutputBounds(&b)) {
         SDL_SetWindowPosition(window_, b.x, b.y);
         SDL_SetWindowSize(window_, b.w, b.h);
-        // A desktop of the frame's own size is covered 1:1 by the borderless window now.
-        // Asking the window manager as well would hold up showing the window until it
-        // answers (a tenth of a second where there is none).
-        if (b.w == kWidth && b.h == kHeight) {
+        // The borderless window covers the output now. Asking the window manager as well
+        // would hold up showing the window until it answers (a tenth of a second where there
+        // is none); it is asked only if it moves the window off the output (CheckCovering).
+        if (Covers(b)) {
           fullscreen_ = true;
           return true;
         }
       }
-      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SDL_SetWindowSize(window_, kWidth, kHeight);
-        SDL_SetWindowPosition(window_, 0, 0);
-        SDL_Log("full screen refused: %s", SDL_GetError());
-        return false;
-      }
-      fullscreen_ = true;
-      return true;
+      return RequestFullscreen();
     }
     if (fullscreen_) {
       SDL_SetWindowFullscreen(window_, 0);
@@ -297,6 +289,43 @@ class SdlDisplay final : public backend::Display {
   }
 
  private:
+  bool OutputBounds(SDL_Rect *b) {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    return SDL_GetDisplayBounds(display < 0 ? 0 : display, b) == 0;
+  }
+
+  bool Covers(const SDL_Rect &b) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return x == b.x && y == b.y && w == b.w && h == b.h;
+  }
+
+  bool RequestFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      SDL_SetWindowSize(window_, kWidth, kHeight);
+      SDL_SetWindowPosition(window_, 0, 0);
+      SDL_Log("full screen refused: %s", SDL_GetError());
+      fullscreen_ = false;
+      return false;
+    }
+    fullscreen_ = true;
+    return true;
+  }
+
+  // A window manager that places the shown window elsewhere than it was put, or sizes it
+  // differently, is asked for full screen after all.
+  void CheckCovering() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (!fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) ||
+        !(flags & SDL_WINDOW_SHOWN))
+      return;
+    SDL_Rect b;
+    if (!OutputBounds(&b) || Covers(b)) return;
+    if (Debug()) SDL_Log("the window no longer covers the output: asking for full screen");
+    RequestFullscreen();
+  }
+
   static SDL_Surface *SurfaceOf(const CursorImage &image) {
     return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(image.argb.data()),
                                               image.width, image.height, 32, image.width * 4,
@@ -401,7 +430,13 @@ class SdlDisplay final : public backend::Display {
         in.active = w.event == SDL_WINDOWEVENT_RESTORED;
         Queue(in);
         break;
+      case SDL_WINDOWEVENT_MOVED:
+        CheckCovering();
+        break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        CheckCovering();
+        present::MarkAllDirty();
+        break;
       case SDL_WINDOWEVENT_EXPOSED:
         present::MarkAllDirty();
         break;
