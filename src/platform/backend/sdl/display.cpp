@@ -15,6 +15,7 @@
 #include "backend/sdl/letterbox.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
+#include "backend/sdl/session_bus.h"
 #include "core/env.h"
 #include "user/input.h"
 #include "winapi.h"
@@ -89,7 +90,7 @@ class SdlDisplay final : public backend::Display {
   // program nobody can see would hold the single-instance lock for nothing. Only a user who
   // names such a driver himself gets it.
   bool Reachable(std::string *why) override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitVideo() != 0) {
       *why = SDL_GetError();
       return false;
     }
@@ -113,7 +114,7 @@ class SdlDisplay final : public backend::Display {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The window surface is the window system's own image, not a texture of a 3D renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitVideo() != 0) {
       SDL_Log("no display: %s", SDL_GetError());
       failed_ = true;
       return;
