@@ -29,8 +29,10 @@ add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
                       PkgConfig::FLUIDSYNTH Threads::Threads tb_resources)
-target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
-target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
+# CUPS and cairo are opened when printing first needs them (core/lazy_library.h): built
+# against their headers, not linked.
+target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR} ${CAIRO_INCLUDE_DIRS})
+target_link_libraries(tb_platform PUBLIC ${CMAKE_DL_LIBS})
 
 # The resources named in resources/tintabel3.rc, embedded into the executable.
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
