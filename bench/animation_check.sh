@@ -3,7 +3,7 @@
 # (the line art of the first page removed) and then a full wipe, with the frames counted as
 # they change on the X screen and the sound taken from SDL's disk audio driver. Expected at
 # the Windows build's pace: 121 + 1 fill frames over about 1.9 s with the loop sound after
-# 450 ms, and 95 wipe frames over about 1.5 s.
+# 450 ms, and 95 wipe frames over about 1.5 s; and the main thread's CPU time per fill frame.
 # Usage: bench/animation_check.sh [build-dir] [WxH]   (SHOTS=dir keeps mid-fill screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,6 +34,8 @@ click() {
   read -r -a p <<<"$(at "$1" "$2")"
   xdotool mousemove "${p[@]}" click 1
 }
+# The program's main thread's time on a CPU so far, in nanoseconds.
+main_cpu_ns() { cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat"; }
 
 export TB_SESSION="animation-check-$$"
 (cd "$tmp/play" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw" exec "$build/tintabel3") \
@@ -45,12 +47,14 @@ sleep 1.5
 "$build/tb_frame_watch" 4 70 70 660 460 >"$tmp/fill" &
 watch=$!
 sleep 0.05
+cpu_before=$(main_cpu_ns)
 click 400 300
 if [ -n "${SHOTS:-}" ]; then
   mkdir -p "$SHOTS"
   for i in 1 2 3; do sleep 0.45; import -window root "$SHOTS/fill-$i.png"; done
 fi
 wait $watch
+cpu_fill=$(($(main_cpu_ns) - cpu_before))
 "$build/tb_frame_watch" 3 70 70 660 460 >"$tmp/wipe" &
 watch=$!
 sleep 0.05
@@ -61,6 +65,8 @@ wait $pid 2>/dev/null || true
 
 echo "fill ($size): $(cat "$tmp/fill")   (expected about 122 changes over 1.9 s)"
 echo "wipe ($size): $(cat "$tmp/wipe")   (expected about 95 changes over 1.5 s)"
+frames=$(sed -n 's/.*changes=\([0-9]*\).*/\1/p' "$tmp/fill")
+awk -v ns="$cpu_fill" -v n="$frames" 'BEGIN { printf "fill main-thread CPU: %.0f ms, %.2f ms per frame\n", ns / 1e6, n ? ns / 1e6 / n : 0 }'
 # The sound: 32-bit float stereo at 48 kHz, in 10 ms steps; how long it sounded after the click.
 /usr/bin/python3 - "$tmp/audio.raw" <<'PY'
 import sys

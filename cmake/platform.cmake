@@ -29,12 +29,12 @@ add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
                       Threads::Threads tb_resources)
-# FluidSynth is loaded when the first note needs it (backend/fluidsynth/fluid_lib.cpp): its
-# header only, and dlopen.
-target_include_directories(tb_platform PRIVATE ${FLUIDSYNTH_INCLUDE_DIRS})
+# FluidSynth is loaded when the first note needs it (backend/fluidsynth/fluid_lib.cpp), CUPS
+# and cairo when printing first needs them (core/lazy_library.h): built against their headers,
+# not linked.
+target_include_directories(tb_platform PRIVATE ${FLUIDSYNTH_INCLUDE_DIRS} ${CUPS_INCLUDE_DIR}
+                                               ${CAIRO_INCLUDE_DIRS})
 target_link_libraries(tb_platform PUBLIC ${CMAKE_DL_LIBS})
-target_link_libraries(tb_platform PUBLIC PkgConfig::CAIRO ${CUPS_LIBRARY})
-target_include_directories(tb_platform PRIVATE ${CUPS_INCLUDE_DIR})
 
 # The resources named in resources/tintabel3.rc, embedded into the executable.
 if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)

@@ -199,6 +199,23 @@ TEST_F(FillTest, NeverDrawsTwoFramesInOneTick) {
   for (int k = 2; k <= 6; k++) EXPECT_LT(frameTicks[k - 1], frameTicks[k]) << "frame " << k;
 }
 
+// Only the wait for the next frame's tick is a busy wait the layer sleeps through on the
+// desktop; the points in between, each followed by a PeekMessage, are the fill's work.
+TEST_F(FillTest, OnlyItsWaitsForTheNextTickAreTakenForBusyWaits) {
+  TestPage page(152, 100);  // 15200 points: 6 frames inside the loop, then the final one
+  tbh::SetReadStep(0);
+  int reads = 0;
+  tbh::OnClockRead([&](uint32_t) {
+    if (++reads % 2600 == 0) tbh::Advance(1);  // about a hundred reads' wait per frame
+  });
+  FloodFill(0, 0, 3);
+  tbh::OnClockRead(nullptr);
+  EXPECT_EQ(7, nFramesDrawn);
+  EXPECT_GT(tbh::TickWaits(), 0) << "busy waits in the 6 frame waits";
+  // Taking the reads of the 15200 points for waits would make some 1900.
+  EXPECT_LT(tbh::TickWaits(), 6 * 100 / 8 + 6) << "busy waits in the 6 frame waits";
+}
+
 // The clock moves 1 ms every 25 points, so frame k comes at about 100k ms: the first frame
 // later than 450 ms after the start, frame 5, switches to the loop sound.
 TEST_F(FillTest, LoopsItsSoundFromTheFirstFrameAfter450msAndStopsItAtTheEnd) {

@@ -121,6 +121,10 @@ class Clock {
   // GetTickCount's read. Windows advances it by the system timer's period, not every
   // millisecond; the headless clock keeps the test's own steps.
   virtual uint32_t ProgramTickRead() { return ProgramRead(); }
+  // The program keeps reading GetTickCount, which still gives `tick`, and does nothing else:
+  // returns its next value. The real clock sleeps until its next step, serving the window
+  // system meanwhile; the headless clock returns `tick`, as its reads move it on themselves.
+  virtual uint32_t AwaitTickAfter(uint32_t tick) { return tick; }
   virtual void Sleep(uint32_t ms) = 0;
 };
 

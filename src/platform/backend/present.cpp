@@ -62,7 +62,10 @@ void NoteScreenDrawn(const IRect &area) {
       g_dirty.bottom = std::max(g_dirty.bottom, area.bottom);
     }
   }
-  if (user::IsGuiThread()) PresentIfDue(false);
+  if (user::IsGuiThread()) {
+    NoteProgramCall();
+    PresentIfDue(false);
+  }
 }
 
 namespace present {

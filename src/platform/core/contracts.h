@@ -35,6 +35,9 @@ void NoteScreenDrawn(const IRect &area);
 uint32_t AppClockRead();
 // GetTickCount's read, alike but in the steps of the system timer.
 uint32_t AppTickRead();
+// The program called something other than GetTickCount: a run of tick reads with nothing in
+// between, which the clock takes for a busy wait (backend/clock.cpp), is broken.
+void NoteProgramCall();
 uint32_t ClockPeek();
 
 // ---- resources ----------------------------------------------------------------------

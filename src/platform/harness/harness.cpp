@@ -99,6 +99,8 @@ void Advance(uint32_t ms) {
 
 void SetReadStep(uint32_t ms) { tbw::headless::SetClockReadStep(ms); }
 
+int TickWaits() { return tbw::headless::TickWaits(); }
+
 void OnClockRead(std::function<void(uint32_t now)> hook) {
   tbw::headless::SetClockReadHook(std::move(hook));
 }

@@ -32,6 +32,9 @@ void SetReadStep(uint32_t ms);
 // Called on the program's thread at every clock read by the program (null to remove):
 // lets a test inject input in the middle of a long operation.
 void OnClockRead(std::function<void(uint32_t now)> hook);
+// How many times the layer took a run of GetTickCount reads, each giving the same value with
+// no other call in between, for a busy wait (the desktop's clock sleeps to its next step).
+int TickWaits();
 
 // ---- input (screen coordinates, which are client coordinates of the main window) ----
 void MoveMouse(int x, int y);

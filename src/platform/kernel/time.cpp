@@ -5,4 +5,7 @@
 
 DWORD WINAPI GetTickCount(void) { return tbw::AppTickRead(); }
 
-void WINAPI Sleep(DWORD dwMilliseconds) { tbw::backend::TheClock().Sleep(dwMilliseconds); }
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  tbw::NoteProgramCall();
+  tbw::backend::TheClock().Sleep(dwMilliseconds);
+}

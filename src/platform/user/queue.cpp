@@ -253,6 +253,7 @@ void ResetQueue() {
 
 bool RetrieveMessage(MSG *out, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
   AdoptGuiThread();
+  NoteProgramCall();
   for (;;) {
     RunTasks();
     present::OnProgramClockRead();

@@ -18,6 +18,7 @@ std::atomic<uint32_t> g_readStep{1};
 std::mutex g_hookMutex;
 std::function<void(uint32_t)> g_hook;
 std::atomic<bool> g_hasHook{false};
+std::atomic<int> g_tickWaits{0};
 
 void RunHook(uint32_t now) {
   thread_local bool inHook = false;
@@ -44,6 +45,10 @@ class VirtualClock final : public backend::Clock {
     RunHook(now);
     return now;
   }
+  uint32_t AwaitTickAfter(uint32_t tick) override {
+    g_tickWaits.fetch_add(1);
+    return tick;
+  }
   void Sleep(uint32_t ms) override {
     AdvanceClock(ms);
     std::this_thread::yield();
@@ -60,12 +65,15 @@ backend::Clock &Clock() {
 void ResetClock() {
   g_now.store(0);
   g_readStep.store(1);
+  g_tickWaits.store(0);
   SetClockReadHook(nullptr);
 }
 
 void AdvanceClock(uint32_t ms) { g_now.fetch_add(ms); }
 
 void SetClockReadStep(uint32_t ms) { g_readStep.store(ms); }
+
+int TickWaits() { return g_tickWaits.load(); }
 
 void SetClockReadHook(std::function<void(uint32_t)> hook) {
   std::lock_guard<std::mutex> lk(g_hookMutex);

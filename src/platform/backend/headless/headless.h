@@ -26,5 +26,7 @@ void AdvanceClock(uint32_t ms);
 void SetClockReadStep(uint32_t ms);
 // Called on the program's thread at each of its clock reads (null: none).
 void SetClockReadHook(std::function<void(uint32_t)> hook);
+// How many times the layer took the program's tick reads for a busy wait (Clock::AwaitTickAfter).
+int TickWaits();
 
 }  // namespace tbw::headless

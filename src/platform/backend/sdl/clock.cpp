@@ -1,6 +1,7 @@
 // Real time: the program's clock is the monotonic clock in milliseconds. GetTickCount moves
 // as on Windows with its default system timer: every 15.625 ms (64 Hz), so it steps by 15 or
 // 16 ms, and animations paced by its ticks run at the speed they have there.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,15 +13,36 @@ namespace tbw::sdl {
 
 namespace {
 
+using std::chrono::microseconds;
+using std::chrono::steady_clock;
+
+constexpr int64_t kTimerPeriodUs = 15625;
+// How long a wait for the next step sleeps at a time: the window system's events and the
+// presents that fall due meanwhile are served between, as they would be by a busy wait.
+constexpr int64_t kWaitSliceUs = 4000;
+
+int64_t NowUs() {
+  return std::chrono::duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+uint32_t TickAt(int64_t us) {
+  return static_cast<uint32_t>(us / kTimerPeriodUs * kTimerPeriodUs / 1000);
+}
+
 class RealClock final : public backend::Clock {
  public:
   uint32_t Now() override { return backend::RealMs(); }
   uint32_t ProgramRead() override { return backend::RealMs(); }
-  uint32_t ProgramTickRead() override {
-    using namespace std::chrono;
-    const int64_t us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-    constexpr int64_t kTimerPeriodUs = 15625;
-    return static_cast<uint32_t>(us / kTimerPeriodUs * kTimerPeriodUs / 1000);
+  uint32_t ProgramTickRead() override { return TickAt(NowUs()); }
+  uint32_t AwaitTickAfter(uint32_t tick) override {
+    for (;;) {
+      const int64_t now = NowUs();
+      if (TickAt(now) != tick) return TickAt(now);
+      const int64_t next = (now / kTimerPeriodUs + 1) * kTimerPeriodUs;
+      std::this_thread::sleep_until(
+          steady_clock::time_point(microseconds(std::min(next, now + kWaitSliceUs))));
+      if (user::IsGuiThread()) present::OnProgramClockRead();
+    }
   }
   void Sleep(uint32_t ms) override {
     // The program pauses: what it drew goes out first.

@@ -15,6 +15,7 @@
 #include "backend/sdl/letterbox.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
+#include "backend/sdl/session_bus.h"
 #include "core/env.h"
 #include "user/input.h"
 #include "winapi.h"
@@ -91,7 +92,7 @@ class SdlDisplay final : public backend::Display {
   bool Reachable(std::string *why) override {
     // The session's signals are the layer's (WM_ENDSESSION), not a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitVideo() != 0) {
       *why = SDL_GetError();
       return false;
     }
@@ -115,7 +116,7 @@ class SdlDisplay final : public backend::Display {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The window surface is the window system's own image, not a texture of a 3D renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitVideo() != 0) {
       SDL_Log("no display: %s", SDL_GetError());
       failed_ = true;
       return;
@@ -168,26 +169,18 @@ class SdlDisplay final : public backend::Display {
       // Cover the desktop first by size: without a window manager the full-screen request
       // alone is not carried out, although SDL reports the new size.
       SDL_Rect b;
-      int display = SDL_GetWindowDisplayIndex(window_);
-      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
+      if (OutputBounds(&b)) {
         SDL_SetWindowPosition(window_, b.x, b.y);
         SDL_SetWindowSize(window_, b.w, b.h);
-        // A desktop of the frame's own size is covered 1:1 by the borderless window now.
-        // Asking the window manager as well would hold up showing the window until it
-        // answers (a tenth of a second where there is none).
-        if (b.w == kWidth && b.h == kHeight) {
+        // The borderless window covers the output now. Asking the window manager as well
+        // would hold up showing the window until it answers (a tenth of a second where there
+        // is none); it is asked only if it moves the window off the output (CheckCovering).
+        if (Covers(b)) {
           fullscreen_ = true;
           return true;
         }
       }
-      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SDL_SetWindowSize(window_, kWidth, kHeight);
-        SDL_SetWindowPosition(window_, 0, 0);
-        SDL_Log("full screen refused: %s", SDL_GetError());
-        return false;
-      }
-      fullscreen_ = true;
-      return true;
+      return RequestFullscreen();
     }
     if (fullscreen_) {
       SDL_SetWindowFullscreen(window_, 0);
@@ -299,6 +292,43 @@ class SdlDisplay final : public backend::Display {
   }
 
  private:
+  bool OutputBounds(SDL_Rect *b) {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    return SDL_GetDisplayBounds(display < 0 ? 0 : display, b) == 0;
+  }
+
+  bool Covers(const SDL_Rect &b) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return x == b.x && y == b.y && w == b.w && h == b.h;
+  }
+
+  bool RequestFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      SDL_SetWindowSize(window_, kWidth, kHeight);
+      SDL_SetWindowPosition(window_, 0, 0);
+      SDL_Log("full screen refused: %s", SDL_GetError());
+      fullscreen_ = false;
+      return false;
+    }
+    fullscreen_ = true;
+    return true;
+  }
+
+  // A window manager that places the shown window elsewhere than it was put, or sizes it
+  // differently, is asked for full screen after all.
+  void CheckCovering() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (!fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) ||
+        !(flags & SDL_WINDOW_SHOWN))
+      return;
+    SDL_Rect b;
+    if (!OutputBounds(&b) || Covers(b)) return;
+    if (Debug()) SDL_Log("the window no longer covers the output: asking for full screen");
+    RequestFullscreen();
+  }
+
   static SDL_Surface *SurfaceOf(const CursorImage &image) {
     return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(image.argb.data()),
                                               image.width, image.height, 32, image.width * 4,
@@ -403,7 +433,13 @@ class SdlDisplay final : public backend::Display {
         in.active = w.event == SDL_WINDOWEVENT_RESTORED;
         Queue(in);
         break;
+      case SDL_WINDOWEVENT_MOVED:
+        CheckCovering();
+        break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        CheckCovering();
+        present::MarkAllDirty();
+        break;
       case SDL_WINDOWEVENT_EXPOSED:
         present::MarkAllDirty();
         break;

@@ -62,6 +62,9 @@ class SurfacePath final : public PresentPath {
     outW_ = ws->w;
     outH_ = ws->h;
     box_ = Letterbox(outW_, outH_);
+    // The frame column each box column shows, worked out once per size, not per pixel.
+    columns_.resize(box_.w);
+    for (int X = 0; X < box_.w; X++) columns_[X] = box_.SourceColumn(X);
     const Uint32 f = ws->format->format;
     direct_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
     if (staging_) SDL_FreeSurface(staging_);
@@ -98,7 +101,8 @@ class SurfacePath final : public PresentPath {
         continue;
       }
       auto *d = reinterpret_cast<uint32_t *>(row);
-      for (int X = out.left; X < out.right; X++) *d++ = src[box_.SourceColumn(X - box_.x)];
+      const int *column = columns_.data() + (out.left - box_.x);
+      for (int X = out.left; X < out.right; X++) *d++ = src[*column++];
       lastSrc = src;
       lastRow = row;
     }
@@ -107,7 +111,8 @@ class SurfacePath final : public PresentPath {
   SDL_Window *window_;
   int outW_ = 0, outH_ = 0;
   Letterbox box_;
-  bool direct_ = true;  // the window surface holds 0x00RRGGBB pixels, so we draw into it
+  std::vector<int> columns_;  // SourceColumn of each box column
+  bool direct_ = true;        // the window surface holds 0x00RRGGBB pixels, so we draw into it
   SDL_Surface *staging_ = nullptr;  // else we draw here and let SDL convert
   bool fullUpdate_ = true;
 };

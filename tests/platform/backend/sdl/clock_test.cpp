@@ -36,3 +36,19 @@ TEST(SdlClock, TickCountMovesInSystemTimerStepsOf15Or16Ms) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a busy wait on the tick count would have come to: the next step, not one beyond.
+TEST(SdlClock, AWaitForTheNextTickEndsOnTheStepABusyWaitWouldSee) {
+  tbw::backend::Clock &clock = tbw::sdl::Clock();
+  for (int i = 0; i < 4; i++) {
+    const uint32_t tick = clock.ProgramTickRead();
+    const uint32_t next = clock.AwaitTickAfter(tick);
+    EXPECT_TRUE(OnTimerStep(next)) << next;
+    EXPECT_GT(next, tick);
+    EXPECT_LE(next, clock.ProgramTickRead());
+  }
+}
+
+}  // namespace
