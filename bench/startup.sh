@@ -31,7 +31,7 @@ median() { sort -n | awk '{a[NR]=$1} END {m=(NR+1)/2; printf "%.0f", (a[int(m)]+
 startups() {
   local -a times=() outs=() specs=("$@")
   local i run
-  for run in $(seq "$runs"); do
+  for _ in $(seq "$runs"); do
     for i in "${!specs[@]}"; do
       IFS='|' read -r _ click envs cmd <<<"${specs[$i]}"
       # shellcheck disable=SC2086  # ENV and COMMAND ARGS are word lists
