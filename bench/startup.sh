@@ -30,7 +30,7 @@ median() { sort -n | awk '{a[NR]=$1} END {m=(NR+1)/2; printf "%.0f", (a[int(m)]+
 # so that a busy machine slows them alike. The medians go to ${medians[@]}.
 startups() {
   local -a times=() outs=() specs=("$@")
-  local i run
+  local i
   for _ in $(seq "$runs"); do
     for i in "${!specs[@]}"; do
       IFS='|' read -r _ click envs cmd <<<"${specs[$i]}"
