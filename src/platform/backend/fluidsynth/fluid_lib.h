@@ -12,8 +12,12 @@ namespace tbw::fluid {
   X(delete_fluid_settings) \
   X(fluid_settings_setnum) \
   X(fluid_settings_setint) \
+  X(fluid_settings_setstr) \
   X(new_fluid_synth) \
   X(delete_fluid_synth) \
+  X(new_fluid_defsfloader) \
+  X(fluid_sfloader_set_callbacks) \
+  X(fluid_synth_add_sfloader) \
   X(fluid_synth_sfload) \
   X(fluid_synth_noteon) \
   X(fluid_synth_noteoff) \

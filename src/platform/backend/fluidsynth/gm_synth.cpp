@@ -3,6 +3,7 @@
 #include "backend/fluidsynth/fluid_lib.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace tbw::fluid {
@@ -28,9 +29,18 @@ bool GmSynth::Load(const char *soundfont, int rate) {
   // Light on the processor: the reverb stays, the chorus goes, a few dozen voices suffice.
   lib_->fluid_settings_setint(settings_, "synth.chorus.active", 0);
   lib_->fluid_settings_setint(settings_, "synth.polyphony", 48);
-  synth_ = lib_->new_fluid_synth(settings_);
+  // A GM synthesizer: the presets are bank 0's and, on the drum channel, bank 128's, whatever
+  // bank a file selects (only those are read in).
+  lib_->fluid_settings_setstr(settings_, "synth.midi-bank-select", "gm");
+  if (!fonts_.Open(soundfont) || !(synth_ = lib_->new_fluid_synth(settings_))) return false;
+  fluid_sfloader_t *loader = lib_->new_fluid_defsfloader(settings_);
+  if (!loader) return false;
+  lib_->fluid_sfloader_set_callbacks(loader, PresetFonts::OpenFile, PresetFonts::ReadFile,
+                                     PresetFonts::SeekFile, PresetFonts::TellFile,
+                                     PresetFonts::CloseFile);
+  lib_->fluid_synth_add_sfloader(synth_, loader);  // tried before the file loaders
   // No presets chosen yet: each channel gets its own at its first note (see Apply).
-  return synth_ && (soundfont_ = lib_->fluid_synth_sfload(synth_, soundfont, 0)) >= 0;
+  return true;
 }
 
 bool GmSynth::Apply(uint32_t word) {
@@ -110,11 +120,15 @@ void GmSynth::ReadWanted() {
   }
   for (int i = 0; i < static_cast<int>(preset_.size()); i++) {
     if (preset_[i].load() != 1) continue;
+    const int bank = i >= 128 ? 128 : 0, program = i & 0x7F;
+    // A preset the soundfont lacks is read in as the one FluidSynth falls back on, under its
+    // number; with neither it is marked read in all the same, and the channel stays silent.
+    const std::string name = fonts_.Name(bank, program);
     reading_.store(true);
     while (choosing_.load()) std::this_thread::yield();
-    // A preset the soundfont lacks is marked read in all the same: FluidSynth then falls back
-    // as it always does.
-    lib_->fluid_synth_pin_preset(synth_, soundfont_, i >= 128 ? 128 : 0, i & 0x7F);
+    // Loading a soundfont adds to the list the audio thread looks presets up in.
+    const int font = name.empty() ? -1 : lib_->fluid_synth_sfload(synth_, name.c_str(), 0);
+    if (font >= 0) lib_->fluid_synth_pin_preset(synth_, font, bank, program);
     reading_.store(false);
     preset_[i].store(2);
   }

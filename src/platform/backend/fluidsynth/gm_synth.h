@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "backend/fluidsynth/preset_font.h"
+
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 
@@ -22,9 +24,9 @@ class GmSynth {
   GmSynth(const GmSynth &) = delete;
   GmSynth &operator=(const GmSynth &) = delete;
   ~GmSynth();
-  // Loads libfluidsynth (the first time) and reads the soundfont's structures for output at
-  // `rate` frames per second; false when it cannot. Only the samples of the presets that play are
-  // read in, when they play.
+  // Loads libfluidsynth (the first time) and reads the soundfont's preset tables for output at
+  // `rate` frames per second; false when it cannot. Only the presets that play are read in,
+  // each as a soundfont of its own (preset_font.h), when they play.
   bool Load(const char *soundfont, int rate);
   // One short message, in the midiOutShortMsg packing. False, with nothing done, for a note
   // whose preset is still being read in: the caller holds it, and what comes after it, until
@@ -48,7 +50,7 @@ class GmSynth {
   const FluidLib *lib_ = nullptr;
   fluid_settings_t *settings_ = nullptr;
   fluid_synth_t *synth_ = nullptr;
-  int soundfont_ = -1;
+  PresetFonts fonts_;
   // A program change reaches FluidSynth at its channel's next note. With dynamic sample loading
   // choosing a preset loads its samples, and opening the device sets all sixteen channels to
   // program 0, most of which never play: the grand piano alone would hold tens of megabytes.
