@@ -77,6 +77,9 @@ class AudioSource {
   virtual ~AudioSource() = default;
   // Audio thread: adds `frames` frames of `channels` interleaved samples (-1..1) into `out`.
   virtual void MixInto(float *out, int frames, int channels) = 0;
+  // Audio thread, after MixInto: nothing more to add until the source wakes the output
+  // (Audio::Wake). The output may then stop pulling its sources while all are silent.
+  virtual bool Silent() { return false; }
 };
 
 // The General MIDI synthesizer behind MIDI output device 0, heard through the one audio
@@ -101,9 +104,12 @@ class Audio {
   // Opens the output (on the first call; later calls only answer) and returns its rate in
   // frames per second, or 0 when there is no output: the callers then stay silent.
   virtual int Open(const char *streamName) = 0;
-  // Adds a source to the open output, which starts playing with its first source. Sources
-  // live until the process ends (the audio thread may use them until then).
+  // Adds a source to the open output. Sources live until the process ends (the audio thread
+  // may use them until then).
   virtual void AddSource(AudioSource *source) = 0;
+  // Any thread, without waiting: a source has sound to add again (called after the change
+  // that gives it the sound).
+  virtual void Wake() {}
   // Whether the sound calls are to be recorded for the test harness (the headless entry:
   // its output never opens).
   virtual bool RecordsCalls() = 0;

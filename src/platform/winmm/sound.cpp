@@ -62,7 +62,10 @@ ClipRef AtOutputRate(const std::vector<float> &samples, int rate, const Mixer &m
 
 void StopEffect() {
   Note({ClockPeek(), EventKind::Stop, nullptr, 0, 0});
-  if (Mixer *m = Output()) m->StopEffect();
+  if (Mixer *m = Output()) {
+    m->StopEffect();  // the sound playing fades out
+    backend::TheAudio().Wake();
+  }
 }
 
 bool EffectPlaying() {
@@ -97,6 +100,7 @@ BOOL WINAPI PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
   Mixer *mixer = Output();
   if (!mixer) return TRUE;  // no audio output: silence
   mixer->PlayEffect(AtOutputRate(DecodeMono(wave), wave.samplesPerSec, *mixer, loop), loop);
+  tbw::backend::TheAudio().Wake();
   if (!(fdwSound & SND_ASYNC)) {
     // Synchronous: wait for the end (bounded by the clip's length and a little more).
     uint32_t until = tbw::backend::RealMs() + durationMs + 500;
@@ -111,6 +115,7 @@ BOOL WINAPI MessageBeep(UINT uType) {
   if (Mixer *mixer = Output()) {
     ClipRef beep = BeepClip(uType);
     mixer->PlayBeep(AtOutputRate(beep->samples, beep->rate, *mixer, false));
+    tbw::backend::TheAudio().Wake();
   }
   return TRUE;
 }

@@ -93,6 +93,7 @@ void Mixer::MixInto(float *out, int frames, int channels) {
     x = std::clamp(x, -1.0f, 1.0f);
     for (int c = 0; c < channels; c++) *out++ += x;
   }
+  silent_ = !effect_.active && !fading_.active && !beep_.active;
 }
 
 }  // namespace tbw::sound

@@ -31,6 +31,8 @@ class Mixer final : public backend::AudioSource {
   void Render(float *out, int frames, int channels);
   // The same, added to what `out` holds (the audio output sums its sources).
   void MixInto(float *out, int frames, int channels) override;
+  // Audio thread: no voice was left playing by the last MixInto.
+  bool Silent() override { return silent_; }
 
   // Output frames over which a new sound fades in and a cut one fades out.
   int RampInFrames() const { return rampIn_; }
@@ -53,6 +55,7 @@ class Mixer final : public backend::AudioSource {
   int rampIn_, rampOut_;
   mutable std::mutex mutex_;
   Voice effect_, fading_, beep_;
+  bool silent_ = false;  // audio thread's
 };
 
 }  // namespace tbw::sound

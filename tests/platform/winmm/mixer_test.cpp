@@ -111,6 +111,24 @@ TEST(Mixer, ALoopRepeatsUntilStoppedAndStopFadesOutWithoutAClick) {
   for (int i = m.RampOutFrames() + 1; i <= 2000; i++) ASSERT_EQ(tail[i], 0.0f) << i;
 }
 
+// The output may stop pulling a silent mixer: never while a voice, a fade-out included, is left.
+TEST(Mixer, IsSilentOnlyOnceNoVoiceIsLeft) {
+  Mixer m(44100);
+  m.PlayEffect(Sine(441, 1000), true);
+  Render(m, 100);
+  EXPECT_FALSE(m.Silent()) << "a loop plays";
+  m.StopEffect();
+  Render(m, m.RampOutFrames() - 1);
+  EXPECT_FALSE(m.Silent()) << "the loop fades out";
+  Render(m, 2);
+  EXPECT_TRUE(m.Silent()) << "faded out";
+  m.PlayBeep(MakeClip(std::vector<float>(100, 0.1f)));
+  Render(m, 10);
+  EXPECT_FALSE(m.Silent()) << "a beep plays";
+  Render(m, 1000);
+  EXPECT_TRUE(m.Silent()) << "the beep is over";
+}
+
 TEST(Mixer, ReplacingTheEffectCrossesOverSmoothly) {
   Mixer m(48000);
   m.PlayEffect(MakeClip(std::vector<float>(22050, 0.5f)), false);  // a held level

@@ -76,9 +76,12 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
   void Send(uint32_t word, int64_t sentNs) override {
     if (!started_.load() && (word & 0xF0) != 0xC0) Start();
     Queue({sentNs ? sentNs : NowNs(), word});
+    backend::TheAudio().Wake();
   }
   void Reset(int64_t sentNs) override {
-    if (started_.load()) Queue({sentNs ? sentNs : NowNs(), kResetWord});  // else nothing sounds
+    if (!started_.load()) return;  // nothing sounds
+    Queue({sentNs ? sentNs : NowNs(), kResetWord});
+    backend::TheAudio().Wake();
   }
   bool Ready() override { return ready_.load(std::memory_order_acquire); }
 
@@ -126,7 +129,10 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
       queue_.Pop();
     }
     Render(out, pos, frames, channels);
+    idle_ = silent_ && !queue_.Peek(&m);
   }
+  // Nothing sounds and no message waits.
+  bool Silent() override { return idle_; }
 
  private:
   // Starts loading, the first time; returns at once.
@@ -174,6 +180,7 @@ class Synth final : public backend::Synthesizer, public backend::AudioSource {
   EventTiming *timing_ = nullptr;
   float left_[kChunk], right_[kChunk];
   bool silent_ = false;
+  bool idle_ = false;                               // audio thread's
   std::array<std::atomic<int>, 16> sentProgram_{};  // the last program sent plus 1; 0 none
   std::array<int, 16> earlyProgram_{};              // the same, as it was at the start
   std::array<std::atomic<bool>, 16> asked_{};
