@@ -55,13 +55,13 @@ Lookups &TheLookups() {
 }
 
 // A printer's job, and a box with the reason when the job fails.
-class ReportingSink : public gdi::PrintSink {
+class ReportingSink : public backend::PrintSink {
  public:
-  ReportingSink(std::unique_ptr<gdi::PrintSink> sink, HWND owner)
+  ReportingSink(std::unique_ptr<backend::PrintSink> sink, HWND owner)
       : sink_(std::move(sink)), owner_(owner) {}
   bool StartDoc(const std::string &docName) override { return sink_->StartDoc(docName); }
-  bool EndDoc(const std::string &pdf, HDC hdc) override {
-    if (sink_->EndDoc(pdf, hdc)) return true;
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) override {
+    if (sink_->EndDoc(pdf, keepSending)) return true;
     // An empty reason: the program itself cancelled the job through its abort procedure.
     std::string why = sink_->FailureReason();
     if (!why.empty()) ShowPrintFailure(owner_, why);
@@ -71,7 +71,7 @@ class ReportingSink : public gdi::PrintSink {
   std::string FailureReason() const override { return sink_->FailureReason(); }
 
  private:
-  std::unique_ptr<gdi::PrintSink> sink_;
+  std::unique_ptr<backend::PrintSink> sink_;
   HWND owner_;
 };
 
@@ -127,8 +127,8 @@ void LookUpPrinters(std::function<void(std::vector<Destination>)> found) {
 }
 
 HDC CreateDestinationDc(const Destination &d, HWND owner) {
-  gdi::SheetGeometry g;
-  std::unique_ptr<gdi::PrintSink> sink;
+  backend::SheetGeometry g;
+  std::unique_ptr<backend::PrintSink> sink;
   switch (d.kind) {
     case Destination::kPrinter:
       if (backend::Printers *printers = backend::Current().printers) {
@@ -138,7 +138,7 @@ HDC CreateDestinationDc(const Destination &d, HWND owner) {
       }
       break;
     case Destination::kPdfFile:
-      g = gdi::FallbackSheet(kPdfDpi);
+      g = backend::FallbackSheet(kPdfDpi);
       sink = MakeNewPdfFileSink();
       break;
     case Destination::kFixed:

@@ -1,4 +1,4 @@
-#include "backend/present.h"
+#include "user/present.h"
 
 #include <algorithm>
 #include <atomic>
