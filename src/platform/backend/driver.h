@@ -171,6 +171,9 @@ class Audio {
   // Whether the sound calls are to be recorded for the test harness (the headless entry:
   // its output never opens).
   virtual bool RecordsCalls() = 0;
+  // Program thread, once: the first frame is on the screen. An output that takes a while to
+  // find may start opening now, so that the first sound does not wait for it.
+  virtual void FirstFrameShown() {}
 };
 
 // The program's millisecond clock (GetTickCount, timeGetTime, Sleep).
@@ -224,6 +227,9 @@ struct Driver {
 
 // The chosen entry; safe from any thread and during static start-up.
 const Driver &Current();
+// The entry as TB_HEADLESS and TB_AUDIO choose it: the headless or the SDL entry, with the
+// audio output of the entry `audio` names ("none": silence; null, empty or unknown: its own).
+Driver Assemble(bool headless, const char *audio);
 
 inline Display &TheDisplay() { return *Current().display; }
 inline Audio &TheAudio() { return *Current().audio; }

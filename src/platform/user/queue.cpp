@@ -383,12 +383,6 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
   return TRUE;
 }
 
-BOOL WINAPI WaitMessage(void) {
-  MSG m{};
-  RetrieveMessage(&m, nullptr, 0, 0, false, true);
-  return TRUE;
-}
-
 LRESULT WINAPI DispatchMessageA(const MSG *lpMsg) {
   if (!lpMsg) return 0;
   if (lpMsg->message == WM_TIMER && lpMsg->lParam) {

@@ -1,7 +1,7 @@
 // The desktop's audio output through SDL (PipeWire, PulseAudio or ALSA, whatever it has): one
 // device for the process, summing its sources on SDL's audio thread. Finding and opening the
 // device can take a while, so it happens on a thread of its own, started by the first Open or
-// soon after the first frame is on the screen (OpenAudioSoon), whichever comes first; the
+// soon after the first frame is on the screen (FirstFrameShown), whichever comes first; the
 // output runs at a fixed rate that SDL converts to the device's.
 #include <SDL.h>
 
@@ -39,6 +39,8 @@ class SdlAudio final : public backend::Audio {
   }
 
   bool RecordsCalls() override { return false; }
+
+  void FirstFrameShown() override { Start("Sound effects"); }
 
   void Start(const char *streamName) {
     std::call_once(started_, [&] {
@@ -108,7 +110,5 @@ SdlAudio &TheSdlAudio() {
 }  // namespace
 
 backend::Audio &Audio() { return TheSdlAudio(); }
-
-void OpenAudioSoon() { TheSdlAudio().Start("Sound effects"); }
 
 }  // namespace tbw::sdl

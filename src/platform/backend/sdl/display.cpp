@@ -255,10 +255,6 @@ class SdlDisplay final : public backend::Display {
     if (screen.width != kWidth || screen.height != kHeight) a = IRect{};
     if (Debug()) path_->LogState();
     path_->Present(screen, a);
-    if (!audioStarted_) {  // the first frame is out: now the sound device
-      audioStarted_ = true;
-      OpenAudioSoon();
-    }
   }
 
   void PumpEvents() override {
@@ -451,7 +447,6 @@ class SdlDisplay final : public backend::Display {
   SDL_Window *window_ = nullptr;
   std::unique_ptr<PresentPath> path_;
   int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
-  bool audioStarted_ = false;
   bool fullscreen_ = false;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;
