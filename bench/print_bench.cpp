@@ -28,11 +28,11 @@ double StatusMb(const char *key) {
 // Lets the peak start again from the present size.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-class SizeSink : public tbw::gdi::PrintSink {
+class SizeSink : public tbw::backend::PrintSink {
  public:
   explicit SizeSink(size_t *bytes) : bytes_(bytes) {}
   bool StartDoc(const std::string &) override { return true; }
-  bool EndDoc(const std::string &pdf, HDC) override {
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &) override {
     *bytes_ = pdf.size();
     return true;
   }

@@ -19,10 +19,12 @@
 
 namespace {
 
-class DiscardSink : public tbw::gdi::PrintSink {
+class DiscardSink : public tbw::backend::PrintSink {
  public:
   bool StartDoc(const std::string &) override { return true; }
-  bool EndDoc(const std::string &pdf, HDC) override { return !pdf.empty(); }
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &) override {
+    return !pdf.empty();
+  }
   void Abort() override {}
 };
 
@@ -42,7 +44,7 @@ struct Input {
 };
 
 // The sheet's rules; a break of one is a crash the fuzzer keeps.
-void CheckSheet(const tbw::gdi::SheetGeometry &g) {
+void CheckSheet(const tbw::backend::SheetGeometry &g) {
   const int minSide = 1000 * g.dpiX / 2540, maxSide = (200000LL * g.dpiX + 1270) / 2540;
   if (g.dpiX != g.dpiY || g.dpiX < 72 || g.dpiX > 2400) std::abort();
   if (g.physicalWidth < minSide || g.physicalWidth > maxSide || g.physicalHeight < minSide ||
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int h = std::min<int>(1 + (in.Byte() | in.Byte() << 8) % 1000, PAGE_BUFFER_BYTES / w);
   nPrintLayout = in.Int();
 
-  tbw::gdi::SheetGeometry g = tbw::cups::SheetFromMedia(r);
+  tbw::backend::SheetGeometry g = tbw::cups::SheetFromMedia(r);
   CheckSheet(g);
   auto page = std::make_unique<tbw::gdi::PrinterPage>();
   page->width = g.width, page->height = g.height;

@@ -33,7 +33,7 @@ class PrintTest : public ProgramDirTest {
     tbw::commdlg::Destination d;
     d.label = "Test sheet";
     // A sheet without a printable area is an inch square.
-    d.geometry = tbw::gdi::SheetGeometry{
+    d.geometry = tbw::backend::SheetGeometry{
         xPage, yPage, kSheetDpi, kSheetDpi, xPage ? xPage : kSheetDpi, yPage ? yPage : kSheetDpi,
         0,     0};
     d.outputPath = (dir_ / "sheet.pdf").string();

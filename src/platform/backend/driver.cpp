@@ -2,6 +2,7 @@
 #include "backend/driver.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "backend/headless/headless.h"
@@ -22,20 +23,42 @@ constexpr Entry kEntries[] = {
     {"headless", headless::TheDriver},
 };
 
-// TB_HEADLESS: the tests' backend. The only place that asks.
-bool IsHeadless() { return EnvFlag("TB_HEADLESS"); }
+// No output at all: the program is silent and records nothing.
+class SilentAudio final : public Audio {
+ public:
+  int Open(const char *) override { return 0; }
+  void AddSource(AudioSource *) override {}
+  bool RecordsCalls() override { return false; }
+};
 
-const Driver &Choose() {
-  const char *wanted = IsHeadless() ? "headless" : "sdl";
+const Driver &Named(const char *name, const Driver &otherwise) {
   for (const Entry &e : kEntries)
-    if (std::strcmp(e.name, wanted) == 0) return e.get();
-  return kEntries[0].get();
+    if (std::strcmp(e.name, name) == 0) return e.get();
+  return otherwise;
 }
 
 }  // namespace
 
+Driver Assemble(bool headless, const char *audio) {
+  Driver d = Named(headless ? "headless" : "sdl", kEntries[0].get());
+  if (audio && std::strcmp(audio, "none") == 0) {
+    static SilentAudio silent;
+    d.audio = &silent;
+  } else if (audio && *audio) {
+    d.audio = Named(audio, d).audio;
+  }
+  return d;
+}
+
+namespace {
+
+// TB_HEADLESS and TB_AUDIO: the only place that asks.
+Driver Choose() { return Assemble(EnvFlag("TB_HEADLESS"), std::getenv("TB_AUDIO")); }
+
+}  // namespace
+
 const Driver &Current() {
-  static const Driver &driver = Choose();
+  static const Driver driver = Choose();
   return driver;
 }
 

@@ -6,9 +6,12 @@
 // layer asks which backend runs. The layer reaches the chosen entry through TheDisplay(),
 // TheAudio() and TheClock().
 //
+// The backend reaches the rest of the layer only through what this file declares: the raw
+// input it hands the queue, the print sink and sheet, and the Host the layer registers.
+//
 // Optional parts of an entry:
-//  - Printers: the system's printers, each printer's sheet, and a sink (gdi::PrintSink,
-//    gdi/objects.h) per job; backend/cups/ serves both entries. With `printers` null the
+//  - Printers: the system's printers, each printer's sheet, and a sink (PrintSink) per job;
+//    backend/cups/ serves both entries. With `printers` null the
 //    Print dialog offers only the PDF file.
 //  - The MIDI synthesizer: backend/fluidsynth/ serves both entries; it is an AudioSource
 //    added to the one audio output (Audio::AddSource), mixed there with the sound player's
@@ -18,6 +21,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,12 +30,72 @@
 #include "core/contracts.h"
 #include "core/surface.h"
 
-namespace tbw::gdi {
-class PrintSink;
-struct SheetGeometry;
-}  // namespace tbw::gdi
-
 namespace tbw::backend {
+
+// Input as it comes from the display or the test harness, before it becomes messages.
+struct RawInput {
+  enum Kind {
+    kMove,
+    kButtonDown,
+    kButtonUp,
+    kKeyDown,
+    kKeyUp,
+    kActivate,   // the program gained (active) or lost the desktop's focus
+    kClose,      // the user asked to close the program's window
+    kMinimized,  // the display window was minimised (active = false) or restored (true)
+  };
+  Kind kind = kMove;
+  int x = 0, y = 0;  // screen coordinates
+  int button = 0;    // 0 left, 1 right, 2 middle
+  int vk = 0;
+  bool repeat = false;
+  bool active = false;
+};
+
+// What the backend calls up in the rest of the layer. The layer registers it before the
+// program runs (user/queue.cpp); until then every question is answered as when no program
+// thread exists yet, and nothing is done.
+struct Host {
+  // Any thread: queues input for the program's thread and wakes it.
+  void (*queueInput)(const RawInput &in);
+  // The caller is the program's thread; another thread while a program thread exists.
+  bool (*onProgramThread)();
+  bool (*onOtherThread)();
+  // Program thread: what is drawn and due goes to the display, and the window system's
+  // events come in, as when the program reads the clock (waitingOnClock) or pauses.
+  void (*waitingOnClock)();
+  void (*pausing)();
+  // The display lost what it showed (exposed, resized): the whole screen must go out again.
+  void (*screenLost)();
+};
+void SetHost(const Host *host);  // lives as long as the process
+const Host &TheHost();
+
+// A printer's sheet: its printable area and the paper it lies on.
+struct SheetGeometry {
+  int width = 0, height = 0;  // printable area, device pixels
+  int dpiX = 300, dpiY = 300;
+  int physicalWidth = 0, physicalHeight = 0;  // the sheet, device pixels
+  int offsetX = 0, offsetY = 0;               // printable area's corner on the sheet
+};
+
+// The sheet to use where a printer tells nothing of its paper: the locale's A4 or Letter at
+// the given resolution, all of it printable.
+SheetGeometry FallbackSheet(int dpiX, int dpiY = 0);
+
+// Where a print job's document goes (a printer's job, or a file), handed over with the
+// printer DC.
+class PrintSink {
+ public:
+  virtual ~PrintSink() = default;
+  virtual bool StartDoc(const std::string &docName) = 0;
+  // The finished document as PDF. `keepSending` runs the program's abort procedure: call it
+  // while the document is sent; false means the program cancels the job.
+  virtual bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) = 0;
+  virtual void Abort() = 0;
+  // Why the last EndDoc failed, in words for the user; empty when it did not or none is known.
+  virtual std::string FailureReason() const { return {}; }
+};
 
 // The display window, the pointer and the window system's events. Program (GUI) thread only,
 // except Wake.
@@ -60,7 +124,7 @@ class Display {
   virtual void WarpMouse(int x, int y) = 0;
   // Puts the screen surface on the display; `area` is what changed since the last present.
   virtual void Present(const Surface &screen, const IRect &area) = 0;
-  // Moves pending window-system events into the layer's input queue (user::QueueRawInput).
+  // Moves pending window-system events into the layer's input queue (Host::queueInput).
   virtual void PumpEvents() = 0;
   // Blocks until woken (Wake), an event arrives, or `timeoutMs` passes (negative: no limit).
   // `lock` holds the queue's mutex, which `cv` waits on; it is released while waiting.
@@ -113,6 +177,9 @@ class Audio {
   // Whether the sound calls are to be recorded for the test harness (the headless entry:
   // its output never opens).
   virtual bool RecordsCalls() = 0;
+  // Program thread, once: the first frame is on the screen. An output that takes a while to
+  // find may start opening now, so that the first sound does not wait for it.
+  virtual void FirstFrameShown() {}
 };
 
 // The program's millisecond clock (GetTickCount, timeGetTime, Sleep).
@@ -147,9 +214,9 @@ class Printers {
   virtual std::vector<Printer> List() = 0;
   // The named printer's sheet: its default paper, margins and resolution, as far as it tells
   // them (300 dpi and the locale's A4 or Letter where it does not).
-  virtual void Sheet(const std::string &printer, gdi::SheetGeometry *out) = 0;
+  virtual void Sheet(const std::string &printer, SheetGeometry *out) = 0;
   // A sink for one job on the named printer; null when it cannot print there.
-  virtual std::unique_ptr<gdi::PrintSink> OpenJob(const std::string &printer) = 0;
+  virtual std::unique_ptr<PrintSink> OpenJob(const std::string &printer) = 0;
 };
 
 struct Driver {
@@ -166,6 +233,9 @@ struct Driver {
 
 // The chosen entry; safe from any thread and during static start-up.
 const Driver &Current();
+// The entry as TB_HEADLESS and TB_AUDIO choose it: the headless or the SDL entry, with the
+// audio output of the entry `audio` names ("none": silence; null, empty or unknown: its own).
+Driver Assemble(bool headless, const char *audio);
 
 inline Display &TheDisplay() { return *Current().display; }
 inline Audio &TheAudio() { return *Current().audio; }

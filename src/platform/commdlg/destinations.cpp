@@ -1,6 +1,6 @@
 #include "commdlg/destinations.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,36 +19,34 @@ constexpr int kPdfDpi = 300;
 std::mutex g_mutex;
 std::optional<Destination> g_fixed;
 
-// The lookup threads. One still running when the program ends is waited for (its waits are
-// bounded) so that it never outlives what it uses; made on first use, the list goes before
-// the layer's globals it reaches.
+// The lookup threads. Those still running when the program ends are waited for (their waits
+// are bounded) so that none outlives what it uses; made on first use, the list goes before
+// the layer's globals it reaches. They are detached, so that a process that ends at once (the
+// session's end) leaves no thread unjoined.
 class Lookups {
  public:
   ~Lookups() {
-    for (Running &r : running_) r.thread.join();
+    std::unique_lock<std::mutex> lk(mutex_);
+    idle_.wait(lk, [this] { return running_ == 0; });
   }
   void Start(std::function<void()> work) {
-    std::lock_guard<std::mutex> lk(mutex_);
-    std::erase_if(running_, [](Running &r) {
-      if (!*r.done) return false;
-      r.thread.join();
-      return true;
-    });
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    running_.push_back(Running{std::thread([work = std::move(work), done] {
-                                 work();
-                                 *done = true;
-                               }),
-                               done});
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      ++running_;
+    }
+    std::thread([this, work = std::move(work)] {
+      work();
+      // Under the lock: once it is let go, this thread touches nothing of the list again.
+      std::lock_guard<std::mutex> lk(mutex_);
+      --running_;
+      idle_.notify_all();
+    }).detach();
   }
 
  private:
-  struct Running {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
   std::mutex mutex_;
-  std::vector<Running> running_;
+  std::condition_variable idle_;
+  int running_ = 0;
 };
 
 Lookups &TheLookups() {
@@ -57,13 +55,13 @@ Lookups &TheLookups() {
 }
 
 // A printer's job, and a box with the reason when the job fails.
-class ReportingSink : public gdi::PrintSink {
+class ReportingSink : public backend::PrintSink {
  public:
-  ReportingSink(std::unique_ptr<gdi::PrintSink> sink, HWND owner)
+  ReportingSink(std::unique_ptr<backend::PrintSink> sink, HWND owner)
       : sink_(std::move(sink)), owner_(owner) {}
   bool StartDoc(const std::string &docName) override { return sink_->StartDoc(docName); }
-  bool EndDoc(const std::string &pdf, HDC hdc) override {
-    if (sink_->EndDoc(pdf, hdc)) return true;
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) override {
+    if (sink_->EndDoc(pdf, keepSending)) return true;
     // An empty reason: the program itself cancelled the job through its abort procedure.
     std::string why = sink_->FailureReason();
     if (!why.empty()) ShowPrintFailure(owner_, why);
@@ -73,7 +71,7 @@ class ReportingSink : public gdi::PrintSink {
   std::string FailureReason() const override { return sink_->FailureReason(); }
 
  private:
-  std::unique_ptr<gdi::PrintSink> sink_;
+  std::unique_ptr<backend::PrintSink> sink_;
   HWND owner_;
 };
 
@@ -129,8 +127,8 @@ void LookUpPrinters(std::function<void(std::vector<Destination>)> found) {
 }
 
 HDC CreateDestinationDc(const Destination &d, HWND owner) {
-  gdi::SheetGeometry g;
-  std::unique_ptr<gdi::PrintSink> sink;
+  backend::SheetGeometry g;
+  std::unique_ptr<backend::PrintSink> sink;
   switch (d.kind) {
     case Destination::kPrinter:
       if (backend::Printers *printers = backend::Current().printers) {
@@ -140,7 +138,7 @@ HDC CreateDestinationDc(const Destination &d, HWND owner) {
       }
       break;
     case Destination::kPdfFile:
-      g = gdi::FallbackSheet(kPdfDpi);
+      g = backend::FallbackSheet(kPdfDpi);
       sink = MakeNewPdfFileSink();
       break;
     case Destination::kFixed:

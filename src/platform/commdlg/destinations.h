@@ -19,7 +19,7 @@ struct Destination {
   // kPrinter: the sheet the printer reported when it was looked up.
   // kFixed: the sheet is given here and its PDF written to `outputPath`.
   // A printable area of 0 x 0 is allowed here. `whileSending` runs as the document is sent.
-  gdi::SheetGeometry geometry;
+  backend::SheetGeometry geometry;
   std::string outputPath;
   std::function<void()> whileSending;
 };

@@ -59,16 +59,16 @@ void RemoveOwnFile(const std::string &path, int fd) {
     unlink(path.c_str());
 }
 
-class PdfFileSink : public gdi::PrintSink {
+class PdfFileSink : public backend::PrintSink {
  public:
   // With an empty path, a new file is made in the Pictures folder when the document ends, and
   // a box tells where it went or why it could not be.
   PdfFileSink(std::string path, std::function<void()> whileSending)
       : path_(std::move(path)), whileSending_(std::move(whileSending)) {}
   bool StartDoc(const std::string &) override { return true; }
-  bool EndDoc(const std::string &pdf, HDC hdc) override {
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) override {
     if (whileSending_) whileSending_();
-    if (!gdi::PollAbortProc(hdc)) return false;
+    if (!keepSending()) return false;
     if (!path_.empty()) return WriteNamed(pdf);
     const std::string folder = PicturesFolder();
     NewPdfFile f = CreateNewPdfFile(folder, kStem);
@@ -124,12 +124,12 @@ NewPdfFile CreateNewPdfFile(const std::string &folder, const std::string &stem) 
   return f;
 }
 
-std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path,
-                                                std::function<void()> whileSending) {
+std::unique_ptr<backend::PrintSink> MakePdfFileSink(const std::string &path,
+                                                    std::function<void()> whileSending) {
   return std::make_unique<PdfFileSink>(path, std::move(whileSending));
 }
 
-std::unique_ptr<gdi::PrintSink> MakeNewPdfFileSink() {
+std::unique_ptr<backend::PrintSink> MakeNewPdfFileSink() {
   return std::make_unique<PdfFileSink>("", nullptr);
 }
 

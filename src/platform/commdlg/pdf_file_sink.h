@@ -9,11 +9,11 @@
 namespace tbw::commdlg {
 
 // Writes the document to `path`, running `whileSending` (if any) and the abort procedure first.
-std::unique_ptr<gdi::PrintSink> MakePdfFileSink(const std::string &path,
-                                                std::function<void()> whileSending = {});
+std::unique_ptr<backend::PrintSink> MakePdfFileSink(const std::string &path,
+                                                    std::function<void()> whileSending = {});
 // Writes the document to a new file in the user's Pictures folder, never over an existing
 // one, and tells in a box where it went (or why it could not be written).
-std::unique_ptr<gdi::PrintSink> MakeNewPdfFileSink();
+std::unique_ptr<backend::PrintSink> MakeNewPdfFileSink();
 
 struct NewPdfFile {
   int fd = -1;       // open for writing; the file is written through it, never reopened

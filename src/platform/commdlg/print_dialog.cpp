@@ -40,7 +40,6 @@ constexpr UINT_PTR kLookingTimer = 1;
 std::mutex g_mutex;
 std::condition_variable g_changed;
 PrintDialogState g_state;
-DWORD g_lastError = 0;
 
 struct Box {
   HWND hwnd = nullptr;
@@ -378,14 +377,8 @@ void ResetPrintDialog() {
 
 using namespace tbw::commdlg;
 
-// Extended error codes of the Print dialog.
-#define CDERR_STRUCTSIZE 0x0001
-#define PDERR_CREATEICFAILURE 0x100A
-
 BOOL WINAPI PrintDlgA(LPPRINTDLGA pPD) {
-  g_lastError = 0;
   if (!pPD || pPD->lStructSize != sizeof(PRINTDLGA)) {
-    g_lastError = CDERR_STRUCTSIZE;
     return FALSE;
   }
   std::optional<Destination> chosen = RunBox(pPD->hwndOwner);
@@ -397,12 +390,7 @@ BOOL WINAPI PrintDlgA(LPPRINTDLGA pPD) {
   pPD->hDC = nullptr;
   if (pPD->Flags & PD_RETURNDC) {
     pPD->hDC = CreateDestinationDc(*chosen, pPD->hwndOwner);
-    if (!pPD->hDC) {
-      g_lastError = PDERR_CREATEICFAILURE;
-      return FALSE;
-    }
+    if (!pPD->hDC) return FALSE;
   }
   return TRUE;
 }
-
-DWORD WINAPI CommDlgExtendedError(void) { return g_lastError; }

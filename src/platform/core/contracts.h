@@ -24,19 +24,19 @@ Surface &ScreenSurface();
 HDC CreateWindowDC(HWND hwnd, bool paintDc);
 void DestroyWindowDC(HDC hdc);
 
-// ---- backend ----------------------------------------------------------------------
+// ---- user: the present and the program's clock (user/present.cpp, program_clock.cpp) --
 // Something was drawn on the screen surface inside `area`: it must reach the display in
 // time for a person to see it, without a full present for every small redraw.
 void NoteScreenDrawn(const IRect &area);
-// The program's millisecond clock (backend/clock.cpp). AppClockRead is what timeGetTime
+// The program's millisecond clock (user/program_clock.cpp). AppClockRead is what timeGetTime
 // returns: on the program's thread it also presents what is due and takes in the
-// window system's events (see backend/present.h), and under the headless backend it may move
+// window system's events (see user/present.h), and under the headless backend it may move
 // the test clock on. ClockPeek reads it for the layer's own bookkeeping without side effects.
 uint32_t AppClockRead();
 // GetTickCount's read, alike but in the steps of the system timer.
 uint32_t AppTickRead();
 // The program called something other than GetTickCount: a run of tick reads with nothing in
-// between, which the clock takes for a busy wait (backend/clock.cpp), is broken.
+// between, which the clock takes for a busy wait (user/program_clock.cpp), is broken.
 void NoteProgramCall();
 uint32_t ClockPeek();
 

@@ -3,7 +3,7 @@
 #include "winapi.h"
 
 #include "backend/driver.h"
-#include "backend/present.h"
+#include "user/present.h"
 #include "core/contracts.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/driver.h"
 #include "core/surface.h"
 #include "tbw/types.h"
 
@@ -54,18 +55,6 @@ enum class DcKind { kMemory, kWindow, kPrinter };
 
 class PdfSheet;  // pdf_sheet.h
 
-// Where a print job's document goes (the printing back end provides it with the printer DC).
-class PrintSink {
- public:
-  virtual ~PrintSink() = default;
-  virtual bool StartDoc(const std::string &docName) = 0;
-  // The finished document as PDF. `hdc` is the job's DC, for PollAbortProc while it is sent.
-  virtual bool EndDoc(const std::string &pdf, HDC hdc) = 0;
-  virtual void Abort() = 0;
-  // Why the last EndDoc failed, in words for the user; empty when it did not or none is known.
-  virtual std::string FailureReason() const { return {}; }
-};
-
 // A printer DC's device: its printable area, resolution and sheet, and the document being
 // recorded between StartDoc and EndDoc.
 struct PrinterPage {
@@ -74,7 +63,7 @@ struct PrinterPage {
   int physicalWidth = 0, physicalHeight = 0, offsetX = 0, offsetY = 0;
   bool inDoc = false, inPage = false;
   int (*abortProc)(HDC, int) = nullptr;
-  std::unique_ptr<PrintSink> sink;
+  std::unique_ptr<backend::PrintSink> sink;
   std::shared_ptr<PdfSheet> sheet;
 };
 

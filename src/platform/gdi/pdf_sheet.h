@@ -6,24 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "backend/driver.h"
 #include "core/surface.h"
 
 namespace tbw::gdi {
 
-struct SheetGeometry {
-  int width = 0, height = 0;  // printable area, device pixels
-  int dpiX = 300, dpiY = 300;
-  int physicalWidth = 0, physicalHeight = 0;  // the sheet, device pixels
-  int offsetX = 0, offsetY = 0;               // printable area's corner on the sheet
-};
-
-// The sheet to use where a printer tells nothing of its paper: the locale's A4 or Letter at
-// the given resolution, all of it printable.
-SheetGeometry FallbackSheet(int dpiX, int dpiY = 0);
-
 class PdfSheet {
  public:
-  explicit PdfSheet(const SheetGeometry &g);
+  explicit PdfSheet(const backend::SheetGeometry &g);
   ~PdfSheet();
   PdfSheet(const PdfSheet &) = delete;
   PdfSheet &operator=(const PdfSheet &) = delete;

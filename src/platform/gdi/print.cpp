@@ -49,8 +49,8 @@ PdfSheet *PrinterSheet(HDC hdc, bool *isPrinter) {
 int WINAPI StartDocA(HDC hdc, const DOCINFOA *lpdi) {
   PrinterPage *p = PageOf(hdc);
   if (!p || !p->sink || p->inDoc) return SP_ERROR;
-  SheetGeometry g{p->width,         p->height,         p->dpiX,    p->dpiY,
-                  p->physicalWidth, p->physicalHeight, p->offsetX, p->offsetY};
+  backend::SheetGeometry g{p->width,         p->height,         p->dpiX,    p->dpiY,
+                           p->physicalWidth, p->physicalHeight, p->offsetX, p->offsetY};
   auto sheet = std::make_shared<PdfSheet>(g);
   if (!sheet->ok()) return SP_ERROR;
   std::string name = lpdi && lpdi->lpszDocName ? lpdi->lpszDocName : "";
@@ -84,7 +84,7 @@ int WINAPI EndDoc(HDC hdc) {
   if (!p || !p->inDoc) return SP_ERROR;
   if (p->inPage && EndPage(hdc) <= 0) return SP_ERROR;
   std::string pdf = p->sheet->Finish();
-  bool ok = !pdf.empty() && p->sink->EndDoc(pdf, hdc);
+  bool ok = !pdf.empty() && p->sink->EndDoc(pdf, [hdc] { return PollAbortProc(hdc); });
   if (!ok) p->sink->Abort();
   Reset(p);
   return ok ? 1 : SP_ERROR;

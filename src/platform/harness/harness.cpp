@@ -9,7 +9,7 @@
 
 #include "backend/driver.h"
 #include "backend/headless/headless.h"
-#include "backend/present.h"
+#include "user/present.h"
 #include "core/contracts.h"
 #include "harness/png_writer.h"
 #include "user/cursor.h"
@@ -24,7 +24,7 @@ namespace tbh {
 
 namespace {
 
-using tbw::user::RawInput;
+using tbw::backend::RawInput;
 
 std::atomic<bool> g_running{false};
 

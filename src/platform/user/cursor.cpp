@@ -27,7 +27,6 @@ std::mutex g_mutex;  // the harness reads the current cursor's name from its own
 std::map<CursorObj *, std::unique_ptr<CursorObj>> g_live;  // owns every cursor and icon
 std::map<std::string, CursorObj *> g_byName;  // "C:<name>" / "I:<name>", names upper-cased
 HCURSOR g_current = nullptr;
-int g_showCount = 0;
 
 std::string Upper(const char *s) {
   std::string r = s;
@@ -115,7 +114,7 @@ HCURSOR Load(HINSTANCE inst, LPCSTR name, bool icon) {
 
 void Show() {
   CursorObj *o = Obj(g_current);
-  bool visible = o && g_showCount >= 0;
+  bool visible = o != nullptr;  // SetCursor(NULL) hides the pointer
   backend::TheDisplay().ShowMouseCursor(o && !o->image.argb.empty() ? &o->image : nullptr,
                                         o ? o->systemId : 0, visible);
 }
@@ -131,7 +130,6 @@ std::string CurrentCursorName() {
 void ResetCursors() {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_current = nullptr;
-  g_showCount = 0;
 }
 
 void ApplyWindowIcon(HICON icon) {
@@ -188,13 +186,6 @@ HCURSOR WINAPI GetCursor(void) {
   return g_current;
 }
 
-int WINAPI ShowCursor(BOOL bShow) {
-  std::lock_guard<std::mutex> lk(g_mutex);
-  g_showCount += bShow ? 1 : -1;
-  Show();
-  return g_showCount;
-}
-
 namespace {
 
 BOOL Destroy(HCURSOR h) {
@@ -207,7 +198,7 @@ BOOL Destroy(HCURSOR h) {
   backend::TheDisplay().ForgetCursorImage(&o->image);
   if (g_current == h) {
     g_current = nullptr;
-    backend::TheDisplay().ShowMouseCursor(nullptr, 0, g_showCount >= 0);
+    backend::TheDisplay().ShowMouseCursor(nullptr, 0, true);
   }
   g_live.erase(o);
   return TRUE;

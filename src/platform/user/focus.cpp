@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "backend/driver.h"
-#include "backend/present.h"
+#include "user/present.h"
 #include "core/contracts.h"
 #include "user/input.h"
 #include "user/paint.h"

@@ -206,13 +206,3 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
   *lpPoint = POINT{x, y};
   return TRUE;
 }
-
-BOOL WINAPI SetCursorPos(int X, int Y) {
-  RawInput in;
-  in.kind = RawInput::kMove;
-  in.x = X < 0 ? 0 : X > 799 ? 799 : X;
-  in.y = Y < 0 ? 0 : Y > 599 ? 599 : Y;
-  backend::TheDisplay().WarpMouse(in.x, in.y);
-  QueueRawInput(in);
-  return TRUE;
-}

@@ -160,13 +160,3 @@ int WINAPI ReleaseDC(HWND, HDC hDC) {
   DestroyWindowDC(hDC);
   return 1;
 }
-
-BOOL WINAPI UpdateWindow(HWND hWnd) {
-  Window *w = FromHandle(hWnd);
-  if (!w) return FALSE;
-  if (IsVisibleChain(w) && !w->update.Empty()) CallProc(w, WM_PAINT, 0, 0);
-  std::vector<HWND> kids;
-  for (Window *c : w->children) kids.push_back(c->hwnd);
-  for (HWND k : kids) UpdateWindow(k);
-  return TRUE;
-}

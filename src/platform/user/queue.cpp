@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "backend/driver.h"
-#include "backend/present.h"
 #include "core/contracts.h"
+#include "user/present.h"
 #include "user/input.h"
 #include "user/window.h"
 
@@ -327,6 +327,18 @@ bool RetrieveMessage(MSG *out, HWND hwnd, UINT min, UINT max, bool remove, bool 
   }
 }
 
+namespace {
+
+// How the backend calls up: the display's input, the program thread, the present. Registered
+// while the program starts, before anything can run on a program thread.
+constexpr backend::Host kHost{
+    QueueRawInput,          IsGuiThread,           OnOtherThread, present::OnProgramClockRead,
+    present::OnProgramIdle, present::MarkAllDirty,
+};
+[[maybe_unused]] const bool g_hostSet = (backend::SetHost(&kHost), true);
+
+}  // namespace
+
 }  // namespace tbw::user
 
 namespace tbw {
@@ -368,12 +380,6 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
                        false))
     return FALSE;
   if (lpMsg) *lpMsg = m;
-  return TRUE;
-}
-
-BOOL WINAPI WaitMessage(void) {
-  MSG m{};
-  RetrieveMessage(&m, nullptr, 0, 0, false, true);
   return TRUE;
 }
 

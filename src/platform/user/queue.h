@@ -4,6 +4,10 @@
 
 #include "winapi.h"
 
+namespace tbw::backend {
+struct RawInput;
+}
+
 namespace tbw::user {
 
 // The thread that owns the windows (the one running WinMain, or the test itself).
@@ -35,8 +39,7 @@ void NotePaintPending();
 
 // Input messages produced from raw input (input.cpp).
 bool ConvertRawInput();  // input.cpp: converts one pending raw event; false when none
-struct RawInput;
-bool PopRawInput(RawInput *out);
+bool PopRawInput(backend::RawInput *out);
 void PushInputMessage(const MSG &m);
 void ResetInputState();  // input.cpp: focus, capture, activation, keys
 

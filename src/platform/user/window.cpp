@@ -242,13 +242,6 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
   return next++;
 }
 
-BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE) {
-  auto it = g_classes.find(Key(lpClassName));
-  if (it == g_classes.end() || it->second->system) return FALSE;
-  g_classes.erase(it);
-  return TRUE;
-}
-
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID lpParam) {
@@ -356,11 +349,6 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   return TRUE;
 }
 
-LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                               LPARAM lParam) {
-  return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;
-}
-
 BOOL WINAPI IsWindow(HWND hWnd) { return FromHandle(hWnd) != nullptr; }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
@@ -380,23 +368,6 @@ HWND WINAPI GetParent(HWND hWnd) {
   Window *w = FromHandle(hWnd);
   if (!w) return nullptr;
   return w->parent ? w->parent->hwnd : w->owner;
-}
-
-// Every descendant, children before their own children; the handles are taken first, so the
-// callback may destroy windows. A window gone by its turn is passed over.
-BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
-  Window *w = FromHandle(hWndParent);
-  if (!w || !lpEnumFunc) return FALSE;
-  std::vector<HWND> all;
-  for (size_t i = 0; i <= all.size(); ++i) {
-    const Window *from = i == 0 ? w : FromHandle(all[i - 1]);
-    if (from)
-      for (auto it = from->children.rbegin(); it != from->children.rend(); ++it)
-        all.push_back((*it)->hwnd);
-  }
-  for (HWND h : all)
-    if (FromHandle(h) && !lpEnumFunc(h, lParam)) break;
-  return TRUE;
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
@@ -433,50 +404,6 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
   return TRUE;
 }
 
-BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
-  Window *w = FromHandle(hWnd);
-  if (!w || !lpPoint) return FALSE;
-  int x, y;
-  ScreenOrigin(w, &x, &y);
-  lpPoint->x += x;
-  lpPoint->y += y;
-  return TRUE;
-}
-
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
-  Window *w = FromHandle(hWnd);
-  if (!w || !lpPoint) return FALSE;
-  int x, y;
-  ScreenOrigin(w, &x, &y);
-  lpPoint->x -= x;
-  lpPoint->y -= y;
-  return TRUE;
-}
-
-BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) {
-  Window *w = FromHandle(hWnd);
-  if (!w) return FALSE;
-  return static_cast<BOOL>(CallProc(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)));
-}
-
-int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
-  Window *w = FromHandle(hWnd);
-  if (!w || !lpString || nMaxCount <= 0) return 0;
-  return static_cast<int>(
-      CallProc(w, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
-}
-
-int WINAPI GetSystemMetrics(int nIndex) {
-  switch (nIndex) {
-    case SM_CXSCREEN:
-      return kScreenWidth;
-    case SM_CYSCREEN:
-      return kScreenHeight;
-    default:
-      return 0;
-  }
-}
-
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
   Window *w = FromHandle(hWnd);
   if (!w) return 0;
@@ -498,41 +425,6 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
   if (nIndex < 0) return 0;
   size_t slot = static_cast<size_t>(nIndex) / sizeof(LONG_PTR);
   return slot < w->extra.size() ? w->extra[slot] : 0;
-}
-
-LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-  Window *w = FromHandle(hWnd);
-  if (!w) return 0;
-  LONG_PTR old = GetWindowLongPtrA(hWnd, nIndex);
-  switch (nIndex) {
-    case GWLP_WNDPROC:
-      w->proc = reinterpret_cast<WNDPROC>(dwNewLong);
-      return old;
-    case GWLP_USERDATA:
-      w->userData = dwNewLong;
-      return old;
-    case GWLP_ID:
-      w->id = static_cast<int>(dwNewLong);
-      return old;
-    case GWL_STYLE:
-      w->style = static_cast<DWORD>(dwNewLong) & ~(WS_VISIBLE | WS_DISABLED);
-      return old;
-    case GWL_EXSTYLE:
-      w->exStyle = static_cast<DWORD>(dwNewLong);
-      return old;
-    default:
-      break;
-  }
-  if (nIndex < 0) return 0;
-  size_t slot = static_cast<size_t>(nIndex) / sizeof(LONG_PTR);
-  if (slot >= w->extra.size()) return 0;
-  w->extra[slot] = dwNewLong;
-  return old;
-}
-
-int WINAPI GetDlgCtrlID(HWND hWnd) {
-  Window *w = FromHandle(hWnd);
-  return w ? w->id : 0;
 }
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {

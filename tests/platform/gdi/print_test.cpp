@@ -28,17 +28,17 @@ struct Record {
   }
 };
 
-class CaptureSink : public tbw::gdi::PrintSink {
+class CaptureSink : public tbw::backend::PrintSink {
  public:
   explicit CaptureSink(Record *r) : r_(r) {}
   bool StartDoc(const std::string &name) override {
     r_->calls.push_back("start " + name);
     return true;
   }
-  bool EndDoc(const std::string &pdf, HDC hdc) override {
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) override {
     r_->calls.push_back("end");
     r_->pdf = pdf;
-    tbw::gdi::PollAbortProc(hdc);
+    keepSending();
     return !r_->failEnd;
   }
   void Abort() override { r_->calls.push_back("abort"); }

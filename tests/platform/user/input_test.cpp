@@ -59,8 +59,8 @@ TEST(Input, RestoredByTheDesktopAfterMinimisingItRepaints) {
   PaintWith(w, 0x3050A0);
   tbh::Pump();
   auto minimised = [](bool restore) {
-    tbw::user::RawInput in;
-    in.kind = tbw::user::RawInput::kMinimized;
+    tbw::backend::RawInput in;
+    in.kind = tbw::backend::RawInput::kMinimized;
     in.active = restore;
     tbw::user::QueueRawInput(in);
   };

@@ -11,6 +11,6 @@ backend::Printers &ThePrinters();
 
 // A job on CUPS destination `name` ("queue" or "queue/instance"): the document goes as one
 // PDF job titled with the document's name.
-std::unique_ptr<gdi::PrintSink> MakeJobSink(const std::string &name);
+std::unique_ptr<backend::PrintSink> MakeJobSink(const std::string &name);
 
 }  // namespace tbw::cups

@@ -12,7 +12,6 @@
 #include "backend/cups/cups.h"
 #include "backend/cups/dest.h"
 #include "backend/cups/job_status.h"
-#include "gdi/printer.h"
 
 namespace tbw::cups {
 namespace {
@@ -131,7 +130,7 @@ class Job {
   const std::atomic<bool> &cancel_;
 };
 
-class CupsSink : public gdi::PrintSink {
+class CupsSink : public backend::PrintSink {
  public:
   explicit CupsSink(std::string name) : name_(std::move(name)) {}
   bool StartDoc(const std::string &docName) override {
@@ -141,7 +140,7 @@ class CupsSink : public gdi::PrintSink {
 
   // The program's thread serves its windows through the abort procedure until the job is
   // out; a FALSE from the procedure cancels it.
-  bool EndDoc(const std::string &pdf, HDC hdc) override {
+  bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) override {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
@@ -155,7 +154,7 @@ class CupsSink : public gdi::PrintSink {
       cv.notify_all();
     });
     for (;;) {
-      if (!cancel && !gdi::PollAbortProc(hdc)) cancel = true;
+      if (!cancel && !keepSending()) cancel = true;
       std::unique_lock<std::mutex> lk(m);
       if (cv.wait_for(lk, kAbortProcEvery, [&] { return done; })) break;
     }
@@ -172,7 +171,7 @@ class CupsSink : public gdi::PrintSink {
 
 }  // namespace
 
-std::unique_ptr<gdi::PrintSink> MakeJobSink(const std::string &name) {
+std::unique_ptr<backend::PrintSink> MakeJobSink(const std::string &name) {
   return std::make_unique<CupsSink>(name);
 }
 

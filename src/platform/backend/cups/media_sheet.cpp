@@ -20,12 +20,12 @@ int Margin(int hmm, int dpi, int side) {
 
 }  // namespace
 
-gdi::SheetGeometry SheetFromMedia(const MediaReport &m) {
+backend::SheetGeometry SheetFromMedia(const MediaReport &m) {
   bool told = m.dpiX >= kMinDpi && m.dpiX <= kMaxDpi && m.dpiY >= kMinDpi && m.dpiY <= kMaxDpi;
   // Square pixels: the picture keeps its proportions whatever the driver makes of them.
   const int dpi = told ? std::min(m.dpiX, m.dpiY) : kFallbackDpi;
-  if (!m.known || m.width <= 0 || m.length <= 0) return gdi::FallbackSheet(dpi);
-  gdi::SheetGeometry g;
+  if (!m.known || m.width <= 0 || m.length <= 0) return backend::FallbackSheet(dpi);
+  backend::SheetGeometry g;
   g.dpiX = g.dpiY = dpi;
   g.physicalWidth = ToPixels(std::clamp(m.width, kMinSide, kMaxSide), dpi);
   g.physicalHeight = ToPixels(std::clamp(m.length, kMinSide, kMaxSide), dpi);

@@ -2,7 +2,7 @@
 // may report anything (a 9 km sheet, negative margins, 1200 x 600 dpi), and none of it may
 // crash the program or distort the picture.
 #pragma once
-#include "gdi/pdf_sheet.h"
+#include "backend/driver.h"
 
 namespace tbw::cups {
 
@@ -16,6 +16,6 @@ struct MediaReport {
 // Sheets measure 1 cm to 2 m a side; margins are at least 0 and less than half the sheet;
 // device pixels are square, at the lower of the two resolutions (300 dpi when either is
 // outside 72..2400). Without a known size, the locale's A4 or Letter.
-gdi::SheetGeometry SheetFromMedia(const MediaReport &m);
+backend::SheetGeometry SheetFromMedia(const MediaReport &m);
 
 }  // namespace tbw::cups

@@ -6,7 +6,6 @@
 #include "backend/cups/cups.h"
 #include "backend/cups/dest.h"
 #include "backend/cups/media_sheet.h"
-#include "gdi/objects.h"
 
 namespace tbw::cups {
 namespace {
@@ -42,7 +41,7 @@ class CupsPrinters : public backend::Printers {
     return list;
   }
 
-  void Sheet(const std::string &printer, gdi::SheetGeometry *g) override {
+  void Sheet(const std::string &printer, backend::SheetGeometry *g) override {
     MediaReport r;
     *g = SheetFromMedia(r);
     std::shared_ptr<const Dests> all = ListedDests();
@@ -80,7 +79,7 @@ class CupsPrinters : public backend::Printers {
     cupsFreeDestInfo(info);
   }
 
-  std::unique_ptr<gdi::PrintSink> OpenJob(const std::string &printer) override {
+  std::unique_ptr<backend::PrintSink> OpenJob(const std::string &printer) override {
     return MakeJobSink(printer);
   }
 };

@@ -7,7 +7,6 @@
 
 #include "backend/headless/entries.h"
 #include "backend/headless/headless.h"
-#include "user/queue.h"
 
 namespace tbw::headless {
 
@@ -22,7 +21,7 @@ std::atomic<int> g_tickWaits{0};
 
 void RunHook(uint32_t now) {
   thread_local bool inHook = false;
-  if (!g_hasHook.load() || inHook || !user::IsGuiThread()) return;
+  if (!g_hasHook.load() || inHook || !backend::TheHost().onProgramThread()) return;
   std::function<void(uint32_t)> hook;
   {
     std::lock_guard<std::mutex> lk(g_hookMutex);
@@ -40,7 +39,7 @@ class VirtualClock final : public backend::Clock {
   uint32_t ProgramRead() override {
     // Only the program's own thread moves the clock on, so that a timer thread reading it
     // cannot make a test depend on scheduling.
-    if (user::OnOtherThread()) return g_now.load();
+    if (backend::TheHost().onOtherThread()) return g_now.load();
     uint32_t now = g_now.fetch_add(g_readStep.load());
     RunHook(now);
     return now;

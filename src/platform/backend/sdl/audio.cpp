@@ -1,7 +1,7 @@
 // The desktop's audio output through SDL (PipeWire, PulseAudio or ALSA, whatever it has): one
 // device for the process, summing its sources on SDL's audio thread. Finding and opening the
 // device can take a while, so it happens on a thread of its own, started by the first Open or
-// soon after the first frame is on the screen (OpenAudioSoon), whichever comes first; the
+// soon after the first frame is on the screen (FirstFrameShown), whichever comes first; the
 // output runs at a fixed rate that SDL converts to the device's.
 // SDL's audio thread wakes for every buffer, sound or silence. Once every source has been
 // silent for half a second, a thread of the output's own holds the device's lock, which stops
@@ -42,6 +42,8 @@ class SdlAudio final : public backend::Audio {
   }
 
   bool RecordsCalls() override { return false; }
+
+  void FirstFrameShown() override { Start("Sound effects"); }
 
   void Wake() override {
     wakes_.fetch_add(1);
@@ -155,7 +157,5 @@ SdlAudio &TheSdlAudio() {
 }  // namespace
 
 backend::Audio &Audio() { return TheSdlAudio(); }
-
-void OpenAudioSoon() { TheSdlAudio().Start("Sound effects"); }
 
 }  // namespace tbw::sdl

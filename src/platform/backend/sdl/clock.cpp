@@ -5,9 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "backend/present.h"
 #include "backend/sdl/sdl.h"
-#include "user/queue.h"
 
 namespace tbw::sdl {
 
@@ -41,12 +39,14 @@ class RealClock final : public backend::Clock {
       const int64_t next = (now / kTimerPeriodUs + 1) * kTimerPeriodUs;
       std::this_thread::sleep_until(
           steady_clock::time_point(microseconds(std::min(next, now + kWaitSliceUs))));
-      if (user::IsGuiThread()) present::OnProgramClockRead();
+      const backend::Host &host = backend::TheHost();
+      if (host.onProgramThread()) host.waitingOnClock();
     }
   }
   void Sleep(uint32_t ms) override {
     // The program pauses: what it drew goes out first.
-    if (user::IsGuiThread()) present::OnProgramIdle();
+    const backend::Host &host = backend::TheHost();
+    if (host.onProgramThread()) host.pausing();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 };

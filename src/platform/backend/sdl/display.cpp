@@ -11,13 +11,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "backend/present.h"
 #include "backend/sdl/letterbox.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
 #include "backend/sdl/session_bus.h"
 #include "core/env.h"
-#include "user/input.h"
 #include "winapi.h"
 
 namespace tbw::sdl {
@@ -82,7 +80,7 @@ bool Debug() {
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-void Queue(user::RawInput in) { user::QueueRawInput(in); }
+void Queue(const backend::RawInput &in) { backend::TheHost().queueInput(in); }
 
 class SdlDisplay final : public backend::Display {
  public:
@@ -257,10 +255,6 @@ class SdlDisplay final : public backend::Display {
     if (screen.width != kWidth || screen.height != kHeight) a = IRect{};
     if (Debug()) path_->LogState();
     path_->Present(screen, a);
-    if (!audioStarted_) {  // the first frame is out: now the sound device
-      audioStarted_ = true;
-      OpenAudioSoon();
-    }
   }
 
   void PumpEvents() override {
@@ -373,24 +367,24 @@ class SdlDisplay final : public backend::Display {
   }
 
   // A pointer position on the window to the frame point shown there.
-  void ToFrame(int x, int y, user::RawInput *in) {
+  void ToFrame(int x, int y, backend::RawInput *in) {
     if (path_) path_->WindowToFrame(&x, &y);
     in->x = Clamp(x, 0, kWidth - 1);
     in->y = Clamp(y, 0, kHeight - 1);
   }
 
   void Translate(const SDL_Event &e) {
-    user::RawInput in;
+    backend::RawInput in;
     switch (e.type) {
       case SDL_MOUSEMOTION:
-        in.kind = user::RawInput::kMove;
+        in.kind = backend::RawInput::kMove;
         ToFrame(e.motion.x, e.motion.y, &in);
         Queue(in);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        in.kind =
-            e.type == SDL_MOUSEBUTTONDOWN ? user::RawInput::kButtonDown : user::RawInput::kButtonUp;
+        in.kind = e.type == SDL_MOUSEBUTTONDOWN ? backend::RawInput::kButtonDown
+                                                : backend::RawInput::kButtonUp;
         ToFrame(e.button.x, e.button.y, &in);
         in.button = e.button.button == SDL_BUTTON_LEFT     ? 0
                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
@@ -400,7 +394,7 @@ class SdlDisplay final : public backend::Display {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        in.kind = e.type == SDL_KEYDOWN ? user::RawInput::kKeyDown : user::RawInput::kKeyUp;
+        in.kind = e.type == SDL_KEYDOWN ? backend::RawInput::kKeyDown : backend::RawInput::kKeyUp;
         in.vk = VkFromKey(e.key.keysym.sym);
         in.repeat = e.key.repeat != 0;
         if (in.vk) Queue(in);
@@ -409,7 +403,7 @@ class SdlDisplay final : public backend::Display {
         TranslateWindowEvent(e.window);
         break;
       case SDL_QUIT:
-        in.kind = user::RawInput::kClose;
+        in.kind = backend::RawInput::kClose;
         Queue(in);
         break;
       default:
@@ -419,17 +413,17 @@ class SdlDisplay final : public backend::Display {
 
   void TranslateWindowEvent(const SDL_WindowEvent &w) {
     if (Debug()) SDL_Log("window event %d %d %d", w.event, w.data1, w.data2);
-    user::RawInput in;
+    backend::RawInput in;
     switch (w.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        in.kind = user::RawInput::kActivate;
+        in.kind = backend::RawInput::kActivate;
         in.active = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         Queue(in);
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_RESTORED:
-        in.kind = user::RawInput::kMinimized;
+        in.kind = backend::RawInput::kMinimized;
         in.active = w.event == SDL_WINDOWEVENT_RESTORED;
         Queue(in);
         break;
@@ -438,10 +432,10 @@ class SdlDisplay final : public backend::Display {
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         CheckCovering();
-        present::MarkAllDirty();
+        backend::TheHost().screenLost();
         break;
       case SDL_WINDOWEVENT_EXPOSED:
-        present::MarkAllDirty();
+        backend::TheHost().screenLost();
         break;
       default:
         break;
@@ -453,7 +447,6 @@ class SdlDisplay final : public backend::Display {
   SDL_Window *window_ = nullptr;
   std::unique_ptr<PresentPath> path_;
   int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
-  bool audioStarted_ = false;
   bool fullscreen_ = false;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;

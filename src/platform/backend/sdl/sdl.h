@@ -10,8 +10,4 @@ backend::Display &Display();
 backend::Audio &Audio();
 backend::Clock &Clock();
 
-// Starts opening the audio device in the background (the display calls it once the first
-// frame is out, so that the first sound does not wait for the device).
-void OpenAudioSoon();
-
 }  // namespace tbw::sdl

@@ -44,4 +44,3 @@ typedef struct tagPDA {
 } PRINTDLGA, *LPPRINTDLGA;
 
 BOOL WINAPI PrintDlgA(LPPRINTDLGA pPD);
-DWORD WINAPI CommDlgExtendedError(void);

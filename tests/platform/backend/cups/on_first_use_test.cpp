@@ -31,7 +31,7 @@ TEST(PrintingLibraries, AreLoadedWhenPrintingFirstNeedsThem) {
   EXPECT_TRUE(Loaded("libcups.so.2")) << "libcups once the printers were asked for";
   EXPECT_FALSE(Loaded("libcairo.so.2")) << "cairo before a PDF is made";
 
-  tbw::gdi::PdfSheet sheet(tbw::gdi::FallbackSheet(300));
+  tbw::gdi::PdfSheet sheet(tbw::backend::FallbackSheet(300));
   sheet.Rect(10, 10, 100, 100, 0xFF0000);
   sheet.EndPage();
   EXPECT_EQ(0u, sheet.Finish().rfind("%PDF-", 0)) << "the document starts as a PDF";

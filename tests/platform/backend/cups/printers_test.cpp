@@ -21,7 +21,7 @@ class CupsPrinters : public ::testing::Test {
   // A printer DC for the test queue, as the Print dialog makes it.
   HDC QueueDc() {
     auto page = std::make_unique<tbw::gdi::PrinterPage>();
-    tbw::gdi::SheetGeometry g;
+    tbw::backend::SheetGeometry g;
     tbw::cups::ThePrinters().Sheet("tbtest", &g);
     page->width = g.width;
     page->height = g.height;
@@ -48,7 +48,7 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   unsetenv("LC_ALL");
   unsetenv("LC_PAPER");
   setenv("LANG", "en_GB.UTF-8", 1);
-  tbw::gdi::SheetGeometry g;
+  tbw::backend::SheetGeometry g;
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
   EXPECT_EQ(300, g.dpiX);
   EXPECT_EQ(2480, g.width);
@@ -79,7 +79,7 @@ TEST_F(CupsPrinters, PrintersAreShownByTheirDescriptions) {
 TEST_F(CupsPrinters, TheSheetFollowsTheQueuesDefaultPaperAndResolution) {
   ASSERT_TRUE(cups_.SetDefault("media-default=iso_a5_148x210mm"));
   ASSERT_TRUE(cups_.SetDefault("printer-resolution-default=600dpi"));
-  tbw::gdi::SheetGeometry g;
+  tbw::backend::SheetGeometry g;
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
   EXPECT_EQ(600, g.dpiX);
   EXPECT_EQ(600, g.dpiY);
@@ -121,7 +121,7 @@ TEST_P(FailingJobs, EndDocFailsWithTheReason) {
   const Failure &f = GetParam();
   HDC hdc = QueueDc();
   ASSERT_TRUE(hdc);
-  tbw::gdi::PrintSink *sink = tbw::gdi::GetDc(hdc)->printer->sink.get();
+  tbw::backend::PrintSink *sink = tbw::gdi::GetDc(hdc)->printer->sink.get();
   ASSERT_GT(StartDocA(hdc, &kDoc), 0);
   ASSERT_GT(StartPage(hdc), 0);
   ASSERT_GT(EndPage(hdc), 0);
@@ -183,7 +183,7 @@ struct AbsurdCase {
   const char *name;
   std::vector<std::string> defaults;  // queue options
   std::string ppd;                    // or a description
-  tbw::gdi::SheetGeometry expected;
+  tbw::backend::SheetGeometry expected;
 };
 
 void PrintTo(const AbsurdCase &c, std::ostream *os) { *os << c.name; }
@@ -196,9 +196,9 @@ TEST_P(CupsAbsurdSheets, BecomeASaneSheetOfSquarePixels) {
   if (!c.ppd.empty()) {
     ASSERT_TRUE(cups_.UsePpd(c.ppd));
   }
-  tbw::gdi::SheetGeometry g;
+  tbw::backend::SheetGeometry g;
   tbw::cups::ThePrinters().Sheet("tbtest", &g);
-  const tbw::gdi::SheetGeometry &e = c.expected;
+  const tbw::backend::SheetGeometry &e = c.expected;
   EXPECT_EQ(e.dpiX, g.dpiX) << "dots per inch across";
   EXPECT_EQ(e.dpiY, g.dpiY) << "dots per inch down";
   EXPECT_EQ(e.physicalWidth, g.physicalWidth) << "sheet width, pixels";

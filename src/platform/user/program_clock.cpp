@@ -1,6 +1,6 @@
 // The program's clock over the chosen driver's clock.
 #include "backend/driver.h"
-#include "backend/present.h"
+#include "user/present.h"
 #include "core/contracts.h"
 #include "user/queue.h"
 

@@ -1,4 +1,4 @@
-#include "backend/present.h"
+#include "user/present.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +24,7 @@ uint32_t g_lastPresent = 0;
 uint32_t g_lastPump = 0;
 bool g_everPresented = false;
 std::atomic<int> g_presents{0};
+bool g_audioTold = false;  // the audio heard of the first frame (once per process)
 
 uint32_t PaceNow() { return ClockPeek(); }
 
@@ -36,6 +37,10 @@ void PresentLocked(std::unique_lock<std::mutex> &lk) {
   lk.unlock();
   g_presents.fetch_add(1);
   backend::TheDisplay().Present(ScreenSurface(), area);
+  if (!g_audioTold) {
+    g_audioTold = true;
+    backend::TheAudio().FirstFrameShown();
+  }
 }
 
 void PresentIfDue(bool force) {
