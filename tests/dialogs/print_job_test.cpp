@@ -278,6 +278,8 @@ TEST_F(PrintJob, WithoutPrintersOnlySaveAsPdfIsListed) {
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   tbh::PressKey('P');
+  // The lookup runs on a thread of its own: its answer may come after the dialog is idle.
+  ASSERT_TRUE(tbw::commdlg::WaitForPrinters(20000));
   ASSERT_TRUE(tbh::WaitIdle());
   EXPECT_EQ(tbw::commdlg::PrintDialogNow().entries, (std::vector<std::string>{"Save as PDF"}));
   // Enter writes the file (into the home folder here); the dialog came up selecting it.
