@@ -74,9 +74,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libfluidsynth3 is loaded with dlopen, so the library scan does not find it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, libfluidsynth3")
-# CUPS and cairo are opened at run time (core/lazy_library.h), where dpkg-shlibdeps does not
-# look: the packages that hold them are named here.
-foreach(lib ${CUPS_LIBRARY} ${CAIRO_LINK_LIBRARIES})
+# CUPS, cairo, fontconfig and FreeType are opened at run time (core/lazy_library.h), where
+# dpkg-shlibdeps does not look: the packages that hold them are named here.
+foreach(lib ${CUPS_LIBRARY} ${CAIRO_LINK_LIBRARIES} ${FONTCONFIG_LINK_LIBRARIES}
+            ${FREETYPE_LINK_LIBRARIES})
   get_filename_component(real ${lib} REALPATH)
   execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -27,13 +27,13 @@ configure_file(${TB_BUILTIN_FONT_ASM}.in ${TB_BUILTIN_FONT_ASM} COPYONLY)
 set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${TB_BUILTIN_FONT})
 add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
-target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FREETYPE
-                      Threads::Threads tb_resources)
+target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 Threads::Threads tb_resources)
 # FluidSynth is loaded when the first note needs it (backend/fluidsynth/fluid_lib.cpp), CUPS
-# and cairo when printing first needs them (core/lazy_library.h): built against their headers,
-# not linked.
+# and cairo when printing first needs them, fontconfig and FreeType when the first text is
+# drawn (core/lazy_library.h): built against their headers, not linked.
 target_include_directories(tb_platform PRIVATE ${FLUIDSYNTH_INCLUDE_DIRS} ${CUPS_INCLUDE_DIR}
-                                               ${CAIRO_INCLUDE_DIRS})
+                                               ${CAIRO_INCLUDE_DIRS} ${FONTCONFIG_INCLUDE_DIRS}
+                                               ${FREETYPE_INCLUDE_DIRS})
 target_link_libraries(tb_platform PUBLIC ${CMAKE_DL_LIBS})
 
 # The resources named in resources/tintabel3.rc, embedded into the executable.

@@ -1,6 +1,8 @@
 // Real time: the program's clock is the monotonic clock in milliseconds. GetTickCount moves
 // as on Windows with its default system timer: every 15.625 ms (64 Hz), so it steps by 15 or
 // 16 ms, and animations paced by its ticks run at the speed they have there.
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -18,6 +20,14 @@ constexpr int64_t kTimerPeriodUs = 15625;
 // How long a wait for the next step sleeps at a time: the window system's events and the
 // presents that fall due meanwhile are served between, as they would be by a busy wait.
 constexpr int64_t kWaitSliceUs = 4000;
+
+// The kernel may end a sleep up to its timer slack late (50 us by default); the start-up's
+// sixteen Sleep(10) in a row would add that up. Each thread that sleeps asks for the least
+// slack, once.
+void LeastTimerSlack() {
+  thread_local const bool set = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  (void)set;
+}
 
 int64_t NowUs() {
   return std::chrono::duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -37,6 +47,7 @@ class RealClock final : public backend::Clock {
       const int64_t now = NowUs();
       if (TickAt(now) != tick) return TickAt(now);
       const int64_t next = (now / kTimerPeriodUs + 1) * kTimerPeriodUs;
+      LeastTimerSlack();
       std::this_thread::sleep_until(
           steady_clock::time_point(microseconds(std::min(next, now + kWaitSliceUs))));
       const backend::Host &host = backend::TheHost();
@@ -47,6 +58,7 @@ class RealClock final : public backend::Clock {
     // The program pauses: what it drew goes out first.
     const backend::Host &host = backend::TheHost();
     if (host.onProgramThread()) host.pausing();
+    LeastTimerSlack();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 };
