@@ -1,5 +1,5 @@
 // The layer's drawing: the page's DIB transfer each animation frame, the full-screen blit of
-// a composed screen, and text.
+// a composed screen, the intro's tiling, and text.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -65,6 +65,18 @@ void BM_FullScreenBitBlt(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_FullScreenBitBlt)->Unit(benchmark::kMicrosecond);
+
+void BM_IntroTiles(benchmark::State &state) {
+  // The intro's background: 8 x 8 dot tiles over the off-screen 800 x 600, one BitBlt each.
+  Canvas screen(800, 600), tile(8, 8);
+  for (auto _ : state) {
+    for (int y = 0; y < 600; y += 8) {
+      for (int x = 0; x < 800; x += 8) BitBlt(screen.dc, x, y, 8, 8, tile.dc, 0, 0, SRCCOPY);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_IntroTiles)->Unit(benchmark::kMicrosecond);
 
 void BM_TiledStretchBlt(benchmark::State &state) {
   // One tile of a magnified print: 20 x 20 pixels to 160 x 160.

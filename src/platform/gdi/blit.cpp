@@ -20,9 +20,12 @@ bool PatternOf(Dc *dc, uint32_t *rgb) {
 
 BOOL Blit(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh,
           DWORD rop) {
-  BOOL printed;
-  if (PrinterBlit(hdcDest, x, y, w, h, hdcSrc, sx, sy, sw, sh, rop, &printed)) return printed;
   Target dst(hdcDest);
+  BOOL printed;
+  if (dst.dc() && dst.dc()->kind == DcKind::kPrinter &&
+      PrinterBlit(hdcDest, x, y, w, h, hdcSrc, sx, sy, sw, sh, rop, &printed)) {
+    return printed;
+  }
   if (!dst.ok()) return dst.dc() != nullptr;  // a DC with nothing to draw on accepts the call
   uint32_t pattern = 0;
   if (RopUsesPattern(rop) && !PatternOf(dst.dc(), &pattern)) return TRUE;

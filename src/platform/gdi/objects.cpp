@@ -52,6 +52,20 @@ uintptr_t Add(std::unordered_map<uintptr_t, std::unique_ptr<O>> &map, Kind kind,
 }  // namespace
 
 Dc *GetDc(HDC h) { return Find(T().dcs, h); }
+
+Dc *GetDc(HDC h, Bitmap **selected) {
+  Table &t = T();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  *selected = nullptr;
+  auto it = t.dcs.find(reinterpret_cast<uintptr_t>(h));
+  if (it == t.dcs.end()) return nullptr;
+  Dc *dc = it->second.get();
+  if (dc->kind == DcKind::kMemory) {
+    auto bm = t.bitmaps.find(reinterpret_cast<uintptr_t>(dc->bitmap));
+    if (bm != t.bitmaps.end()) *selected = bm->second.get();
+  }
+  return dc;
+}
 Bitmap *GetBitmap(HBITMAP h) { return Find(T().bitmaps, h); }
 Brush *GetBrush(HBRUSH h) { return Find(T().brushes, h); }
 Pen *GetPen(HPEN h) { return Find(T().pens, h); }

@@ -86,6 +86,8 @@ struct Dc {
 
 // Lookups return null for a handle that is not a live object of that kind.
 Dc *GetDc(HDC h);
+// The DC and, for a memory DC, the bitmap selected into it (else null), in one lookup.
+Dc *GetDc(HDC h, Bitmap **selected);
 Bitmap *GetBitmap(HBITMAP h);
 Brush *GetBrush(HBRUSH h);
 Pen *GetPen(HPEN h);

@@ -57,6 +57,29 @@ void Convert(uint32_t *row, int n, const ColourConversion &c) {
   }
 }
 
+// StretchRop at 1:1 without mirroring or conversion: destination pixel (X, Y) reads source
+// (sx + X - dest.left, sy + Y - dest.top), so the rows are read in place and need no maps.
+void CopyUnstretched(Target &t, const IRect &dest, const IRect &vis, RowSource &src, int sx, int sy,
+                     uint32_t rop, uint32_t p) {
+  // The destination columns and rows whose source pixel exists.
+  int64_t dx = int64_t(sx) - dest.left, dy = int64_t(sy) - dest.top;
+  auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  IRect readable{clamp(-dx), clamp(-dy), clamp(src.width - dx), clamp(src.height - dy)};
+  Surface &surf = t.surface();
+  for (const IRect &c : t.clip()) {
+    IRect a = Intersect(Intersect(vis, c), readable);
+    if (a.Empty()) continue;
+    int n = a.right - a.left;
+    int scol = static_cast<int>(a.left + dx);
+    for (int yy = a.top; yy < a.bottom; ++yy) {
+      ApplyRopRow(surf.Row(yy) + a.left, src.Row(static_cast<int>(yy + dy)) + scol, n, p, rop);
+    }
+  }
+  t.Touch(vis);
+}
+
 }  // namespace
 
 bool RopUsesSource(uint32_t rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
@@ -114,6 +137,12 @@ bool StretchRop(Target &t, int x, int y, int w, int h, RowSource *src, int sx, i
   IRect vis{};
   for (const IRect &c : t.clip()) vis = Union(vis, Intersect(dest, c));
   if (vis.Empty()) return true;
+
+  if (useSrc && !mirrorX && !mirrorY && sw == w && sh == h &&
+      conv.mode == ColourConversion::kNone) {
+    CopyUnstretched(t, dest, vis, *src, sx, sy, rop, p);
+    return true;
+  }
 
   std::vector<int> xmap, ymap;  // indexed from vis.left and vis.top
   if (useSrc) {

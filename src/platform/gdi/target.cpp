@@ -13,16 +13,35 @@ IRect Union(const IRect &a, const IRect &b) {
                std::max(a.bottom, b.bottom)};
 }
 
+void ClipList::Add(const IRect &r) {
+  if (n_ == 0) {
+    one_ = r;
+  } else {
+    if (n_ == 1) many_.assign(1, one_);
+    many_.push_back(r);
+  }
+  ++n_;
+}
+
+void ClipList::Truncate(size_t n) {
+  if (n >= n_) return;
+  if (n_ > 1) {
+    if (n == 1) one_ = many_[0];
+    many_.resize(n > 1 ? n : 0);
+  }
+  n_ = n;
+}
+
 Target::Target(HDC hdc) {
-  dc_ = GetDc(hdc);
+  Bitmap *bm = nullptr;
+  dc_ = GetDc(hdc, &bm);
   if (!dc_) return;
   switch (dc_->kind) {
     case DcKind::kMemory: {
-      Bitmap *bm = GetBitmap(dc_->bitmap);
       if (!bm || bm->surface.pixels.empty()) return;
       surface_ = &bm->surface;
       mono_ = bm->bitsPixel == 1;
-      clip_.push_back(IRect{0, 0, bm->surface.width, bm->surface.height});
+      clip_.Add(IRect{0, 0, bm->surface.width, bm->surface.height});
       break;
     }
     case DcKind::kWindow: {
@@ -35,7 +54,7 @@ Target::Target(HDC hdc) {
       IRect bounds{0, 0, surface_->width, surface_->height};
       for (const IRect &c : wt.clip) {
         IRect r = Intersect(c, bounds);
-        if (!r.Empty()) clip_.push_back(r);
+        if (!r.Empty()) clip_.Add(r);
       }
       break;
     }
@@ -51,7 +70,7 @@ Target::~Target() {
 
 void Target::Touch(const IRect &r) {
   if (!screen_) return;
-  for (const IRect &c : clip_) touched_ = Union(touched_, Intersect(r, c));
+  for (const IRect &c : clip()) touched_ = Union(touched_, Intersect(r, c));
 }
 
 IRect Target::ToSurface(int64_t l, int64_t t, int64_t r, int64_t b) const {
@@ -62,25 +81,27 @@ IRect Target::ToSurface(int64_t l, int64_t t, int64_t r, int64_t b) const {
 
 IRect Target::VisibleLogical() const {
   IRect b{};
-  for (const IRect &c : clip_) b = Union(b, c);
+  for (const IRect &c : clip()) b = Union(b, c);
   return IRect{b.left - ox_, b.top - oy_, b.right - ox_, b.bottom - oy_};
 }
 
 void Target::Restrict(const IRect &r) {
   IRect s = ToSurface(r.left, r.top, r.right, r.bottom);
-  std::vector<IRect> kept;
-  for (const IRect &c : clip_) {
-    IRect a = Intersect(c, s);
-    if (!a.Empty()) kept.push_back(a);
+  // Filtered in place: each kept rectangle lands at or before where it was read.
+  IRect *rects = clip_.data();
+  size_t kept = 0;
+  for (size_t i = 0; i < clip_.size(); ++i) {
+    IRect a = Intersect(rects[i], s);
+    if (!a.Empty()) rects[kept++] = a;
   }
-  clip_.swap(kept);
+  clip_.Truncate(kept);
 }
 
 uint32_t Target::Store(uint32_t rgb) const { return mono_ ? MonoOf(rgb) : (rgb & 0xFFFFFF); }
 
 void Target::FillSurfaceRect(const IRect &r, uint32_t rgb) {
   uint32_t v = Store(rgb);
-  for (const IRect &c : clip_) {
+  for (const IRect &c : clip()) {
     IRect a = Intersect(r, c);
     if (a.Empty()) continue;
     for (int y = a.top; y < a.bottom; ++y)

@@ -2,12 +2,31 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/surface.h"
 #include "gdi/objects.h"
 
 namespace tbw::gdi {
+
+// Clip rectangles. The usual single one (a memory DC, an uncovered window) is kept inline, so
+// that a drawing call on it allocates nothing; more go to the heap.
+class ClipList {
+ public:
+  void Add(const IRect &r);
+  // Keeps the first n rectangles (n <= size), as rewritten in place through data().
+  void Truncate(size_t n);
+  IRect *data() { return n_ <= 1 ? &one_ : many_.data(); }
+  const IRect *data() const { return n_ <= 1 ? &one_ : many_.data(); }
+  size_t size() const { return n_; }
+  std::span<const IRect> rects() const { return {data(), n_}; }
+
+ private:
+  IRect one_{};
+  std::vector<IRect> many_;  // all of them when there are more than one
+  size_t n_ = 0;
+};
 
 // A DC's surface with its origin (logical (0, 0) in surface pixels) and the rectangles that
 // may be drawn (surface coordinates, inside the surface). A window DC reports what it drew
@@ -25,7 +44,7 @@ class Target {
   int ox() const { return ox_; }
   int oy() const { return oy_; }
   bool mono() const { return mono_; }
-  const std::vector<IRect> &clip() const { return clip_; }
+  std::span<const IRect> clip() const { return clip_.rects(); }
 
   // Logical rectangle [l, r) x [t, b) in surface coordinates, kept far from overflowing.
   IRect ToSurface(int64_t l, int64_t t, int64_t r, int64_t b) const;
@@ -54,7 +73,7 @@ class Target {
   int ox_ = 0, oy_ = 0;
   bool mono_ = false;
   bool screen_ = false;
-  std::vector<IRect> clip_;
+  ClipList clip_;
   IRect touched_{};
 };
 

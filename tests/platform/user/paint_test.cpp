@@ -78,6 +78,54 @@ TEST(Paint, WindowDcIsClippedByWindowsAboveButNotByChildren) {
   EXPECT_EQ(tbh::Pixel(350, 350), 0x00FF00u) << "only the uncovered part repaints";
 }
 
+TEST(Paint, BlitsAndClippedTextOnACoveredWindowKeepOffTheWindowAbove) {
+  // The window above splits the main window's visible part into several clip rectangles.
+  Fresh();
+  HWND main = MakeTop();
+  HWND over = MakeTop(200, 200, 100, 100, true, WS_POPUP);
+  PaintWith(over, 0x0000FF);
+  tbh::Pump();
+  HDC hdc = GetDC(main);
+  HDC mem = CreateCompatibleDC(hdc);
+  HBITMAP bm = CreateCompatibleBitmap(hdc, 300, 300);
+  HGDIOBJ old = SelectObject(mem, bm);
+  Fill(mem, 0, 0, 300, 300, 0x00FF00);
+  // 1:1 from (-20, 10): the first 20 columns and the last 10 rows have no source and stay
+  // as they were.
+  BitBlt(hdc, 100, 100, 300, 300, mem, -20, 10, SRCCOPY);
+  EXPECT_EQ(tbh::Pixel(110, 150), 0u);
+  EXPECT_EQ(tbh::Pixel(120, 150), 0x00FF00u);
+  EXPECT_EQ(tbh::Pixel(250, 250), 0x0000FFu) << "the window above is left alone";
+  EXPECT_EQ(tbh::Pixel(399, 389), 0x00FF00u);
+  EXPECT_EQ(tbh::Pixel(150, 390), 0u) << "past the source's bottom";
+  // Opaque text clipped to a rectangle across the window above (leaving two of the clip
+  // rectangles, then one): it changes only the pixels inside the rectangle and outside that
+  // window.
+  SetBkMode(hdc, OPAQUE);
+  SetBkColor(hdc, RGB(255, 255, 255));
+  for (RECT tr : {RECT{180, 195, 240, 215}, RECT{180, 225, 240, 235}}) {
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) before.push_back(tbh::Pixel(x, y));
+    DrawTextA(hdc, "WWWWWWWWWW", -1, &tr, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    int changed = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        if (tbh::Pixel(x, y) == before[y * 800 + x]) continue;
+        ++changed;
+        bool inRect = x >= tr.left && x < tr.right && y >= tr.top && y < tr.bottom;
+        bool inOver = x >= 200 && x < 300 && y >= 200 && y < 300;
+        ASSERT_TRUE(inRect && !inOver) << x << "," << y;
+      }
+    }
+    EXPECT_GT(changed, 0) << tr.top;
+  }
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  ReleaseDC(main, hdc);
+}
+
 TEST(Paint, DestroyingAChildRepaintsItsPlaceAndSendsDestroyToChildren) {
   Fresh();
   HWND main = MakeTop();
