@@ -1,11 +1,12 @@
 // A shared library opened the first time one of its functions is called, so that the process
-// starts without it and all it pulls in (printing's CUPS and cairo), and pays only when it is
-// used. A file of forwarders defines each function the layer calls, under the library's own
-// name and signature (its header declares them), and passes the call on:
+// starts without it and all it pulls in (CUPS, cairo, fontconfig, FreeType, FluidSynth), and
+// pays only when it is used. A file of forwarders defines each function the layer calls, under
+// the library's own name and signature (its header declares them), and passes the call on:
 //   extern "C" int cupsGetDests2(http_t *http, cups_dest_t **dests) {
 //     return TB_LAZY_CALL(g_cups, cupsGetDests2)(http, dests);
 //   }
-// A library that cannot be opened makes every call answer 0, null or nothing.
+// A library that cannot be opened makes every call answer 0, null or nothing. Code that must
+// know whether the library is there (the synthesizer's table of calls) asks Find itself.
 #pragma once
 #include <mutex>
 
