@@ -1,6 +1,6 @@
 // The multimedia timer. Each timer calls back on a thread of its own, on an absolute
 // schedule (the n-th call is due at start + n x delay), so that periods do not drift. A timer
-// of a few milliseconds wakes once every 10 ms and makes the calls that have come due then,
+// of a few milliseconds wakes once every 20 ms and makes the calls that have come due then,
 // back to back: the music's callback costs far less than a wake-up, and what it sends is
 // stamped with each period's own due time (mm_timer.h), so it is heard as before. Calls
 // that come late (a busy machine) follow one another at once until the schedule is met again,
@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
 constexpr auto kLongestCatchUp = std::chrono::milliseconds(50);
-constexpr auto kWakeEvery = std::chrono::milliseconds(10);  // a wake costs more than a call
+// A wake costs far more than a call; the synthesizer's latency covers what a group delays.
+constexpr auto kWakeEvery = std::chrono::milliseconds(20);
 
 thread_local int64_t t_dueNs = 0;
 

@@ -149,14 +149,14 @@ TEST(MmTimer, LatePeriodsRunAtOnceWithTheirOwnDueTimeUnlessTheStallIsLong) {
   EXPECT_EQ(0, tbw::mm::PeriodDueNs()) << "outside a callback";
 }
 
-// A 1 ms timer wakes once every 10 ms and makes that group's ten calls back to back.
-TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfTen) {
+// A 1 ms timer wakes once every 20 ms and makes that group's twenty calls back to back.
+TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfTwenty) {
   Stall s{0, 0ms};
   const UINT id = timeSetEvent(1, 0, Stalling, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
   ASSERT_TRUE(WaitFor([&] { return s.calls >= 40; }));
   timeKillEvent(id);
   for (int i = 0; i < 40; i++) {
-    const int last = i / 10 * 10 + 9;  // the group's last call
+    const int last = i / 20 * 20 + 19;  // the group's last call
     EXPECT_GE(s.at[i], s.due[i] + (last - i) * 1'000'000) << "call " << i;
     EXPECT_EQ(s.due[0] + i * 1'000'000, s.due[i]) << "call " << i;
   }

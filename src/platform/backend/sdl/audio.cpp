@@ -115,7 +115,9 @@ class SdlAudio final : public backend::Audio {
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = kChannels;
-    want.samples = 512;  // about 10 ms: a fill's sound starts with the click
+    // About 21 ms: a fill's sound still starts with the click, and the audio thread wakes
+    // half as often as with 512.
+    want.samples = 1024;
     want.callback = Callback;
     want.userdata = this;
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
