@@ -78,6 +78,19 @@ void BM_IntroTiles(benchmark::State &state) {
 }
 BENCHMARK(BM_IntroTiles)->Unit(benchmark::kMicrosecond);
 
+void BM_LoadIntroBitmaps(benchmark::State &state) {
+  // The intro loads its three pictures as it paints, after the start-up's pause.
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  for (auto _ : state) {
+    for (const char *name : {"IntroBackGrd", "IntroScr", "CopyRight"}) {
+      HBITMAP bm = LoadBitmapA(inst, name);
+      benchmark::DoNotOptimize(bm);
+      DeleteObject(bm);
+    }
+  }
+}
+BENCHMARK(BM_LoadIntroBitmaps)->Unit(benchmark::kMicrosecond);
+
 void BM_TiledStretchBlt(benchmark::State &state) {
   // One tile of a magnified print: 20 x 20 pixels to 160 x 160.
   Canvas half(500, 400), scratch(400, 400);

@@ -20,6 +20,7 @@ constexpr uint32_t kPumpIntervalMs = 8;
 std::mutex g_mutex;  // drawing may be noted from any thread that owns a window DC
 IRect g_dirty{};
 std::atomic<bool> g_anyDirty{false};  // g_dirty is not empty (read without the lock)
+bool g_drawn = false;  // some of g_dirty is the program's drawing, not only a screen to resend
 uint32_t g_lastPresent = 0;
 uint32_t g_lastPump = 0;
 bool g_everPresented = false;
@@ -32,6 +33,7 @@ void PresentLocked(std::unique_lock<std::mutex> &lk) {
   IRect area = g_dirty;
   g_dirty = IRect{};
   g_anyDirty = false;
+  g_drawn = false;
   g_lastPresent = PaceNow();
   g_everPresented = true;
   lk.unlock();
@@ -43,10 +45,10 @@ void PresentLocked(std::unique_lock<std::mutex> &lk) {
   }
 }
 
-void PresentIfDue(bool force) {
+void PresentIfDue(bool force, bool drawnOnly = false) {
   if (!g_anyDirty.load(std::memory_order_relaxed)) return;
   std::unique_lock<std::mutex> lk(g_mutex);
-  if (g_dirty.Empty()) return;
+  if (g_dirty.Empty() || (drawnOnly && !g_drawn)) return;
   if (!force && g_everPresented && PaceNow() - g_lastPresent < kPresentIntervalMs) return;
   PresentLocked(lk);
 }
@@ -58,6 +60,7 @@ void NoteScreenDrawn(const IRect &area) {
   {
     std::lock_guard<std::mutex> lk(g_mutex);
     g_anyDirty = true;
+    g_drawn = true;
     if (g_dirty.Empty()) {
       g_dirty = area;
     } else {
@@ -81,7 +84,9 @@ void OnProgramClockRead() {
     g_lastPump = now;
     backend::TheDisplay().PumpEvents();
   }
-  PresentIfDue(false);
+  // Only drawing: a screen that merely has to go out again (the black of a mode change)
+  // waits for the program to idle or sleep, which hides the cost of the first present.
+  PresentIfDue(false, true);
 }
 
 void OnProgramIdle() { PresentIfDue(true); }
@@ -101,6 +106,7 @@ void Reset() {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_dirty = IRect{};
   g_anyDirty = false;
+  g_drawn = false;
   g_lastPresent = 0;
   g_lastPump = 0;
   g_everPresented = false;

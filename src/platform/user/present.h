@@ -1,6 +1,7 @@
 // When the screen surface goes to the display: soon after something was drawn, but not for
 // every small redraw. Checked when drawing is noted, when the program reads the clock (busy
-// loops: GetTickCount, timeGetTime) and when it goes idle (waiting for messages, Sleep).
+// loops: GetTickCount, timeGetTime; only for what it drew) and when it goes idle (waiting
+// for messages, Sleep).
 // The clock reads also move the window system's events into the input queue, every 8 ms at
 // most, so that a program busy in a long loop still sees clicks. GUI thread only.
 #pragma once

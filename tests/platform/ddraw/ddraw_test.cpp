@@ -52,4 +52,31 @@ TEST(Display, AMachineThatRefusesTheMode) {
   dd->Release();
 }
 
+// The black of a mode change goes out when the program pauses or idles, not at a clock read
+// (the start-up logs the time right after it): the first present then costs the program
+// nothing but part of its pause. What the program draws still goes out at a clock read.
+TEST(Display, TheModesBlackGoesOutWhenTheProgramPausesAndDrawingAtAClockRead) {
+  tbh::Reset();
+  HWND w = MakeWindow(true);
+  tbh::Pump();
+  LPDIRECTDRAW dd = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+  ASSERT_EQ(dd->SetCooperativeLevel(w, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+  int before = tbh::PresentCount();
+  ASSERT_EQ(dd->SetDisplayMode(800, 600, 32), DD_OK);
+  for (int i = 0; i < 50; i++) timeGetTime();
+  EXPECT_EQ(tbh::PresentCount(), before) << "clock reads alone";
+  Sleep(10);
+  EXPECT_EQ(tbh::PresentCount(), before + 1) << "the pause shows it";
+
+  before = tbh::PresentCount();
+  HDC hdc = GetDC(w);
+  RECT r{0, 0, 10, 10};
+  FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(w, hdc);
+  for (int i = 0; i < 50 && tbh::PresentCount() == before; i++) timeGetTime();
+  EXPECT_EQ(tbh::PresentCount(), before + 1) << "drawing, at a clock read";
+  dd->Release();
+}
+
 }  // namespace

@@ -49,6 +49,9 @@ class VirtualClock final : public backend::Clock {
     return tick;
   }
   void Sleep(uint32_t ms) override {
+    // As on the desktop: what the program drew goes out as it pauses.
+    const backend::Host &host = backend::TheHost();
+    if (host.onProgramThread()) host.pausing();
     AdvanceClock(ms);
     std::this_thread::yield();
   }

@@ -55,11 +55,13 @@ class RealClock final : public backend::Clock {
     }
   }
   void Sleep(uint32_t ms) override {
-    // The program pauses: what it drew goes out first.
+    // The program pauses: what it drew goes out first, within the pause, as a compositor
+    // would show it while the program sleeps.
+    const auto until = steady_clock::now() + std::chrono::milliseconds(ms);
     const backend::Host &host = backend::TheHost();
     if (host.onProgramThread()) host.pausing();
     LeastTimerSlack();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::this_thread::sleep_until(until);
   }
 };
 
