@@ -168,8 +168,11 @@ class SdlDisplay final : public backend::Display {
       // alone is not carried out, although SDL reports the new size.
       SDL_Rect b;
       if (OutputBounds(&b)) {
-        SDL_SetWindowPosition(window_, b.x, b.y);
-        SDL_SetWindowSize(window_, b.w, b.h);
+        // Each call waits on the X server: none where the window is made to the output's size.
+        if (!Covers(b)) {
+          SDL_SetWindowPosition(window_, b.x, b.y);
+          SDL_SetWindowSize(window_, b.w, b.h);
+        }
         // The borderless window covers the output now. Asking the window manager as well
         // would hold up showing the window until it answers (a tenth of a second where there
         // is none); it is asked only if it moves the window off the output (CheckCovering).
