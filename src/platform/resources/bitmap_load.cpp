@@ -1,4 +1,5 @@
 // LoadBitmapA: a bitmap resource (.bmp file) turned into a bitmap compatible with the screen.
+#include <cstring>
 #include <vector>
 
 #include "core/contracts.h"
@@ -12,22 +13,19 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
   if (hInstance == nullptr || lpBitmapName == nullptr) return nullptr;
   tbw::ResourceData res;
   if (!tbw::FindEmbeddedResource(RT_BITMAP, lpBitmapName, &res)) return nullptr;
-  tbw::DecodedImage image;
-  if (!tbw::DecodeBmpFile(res.data, res.size, &image)) return nullptr;
-
-  // Every depth becomes one 32-bit top-down DIB, handed over through the public GDI calls.
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = image.width;
-  bmi.bmiHeader.biHeight = -image.height;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  for (uint32_t &px : image.argb) px &= 0xFFFFFF;
+  int width = 0, height = 0;
+  size_t headerBytes = 0;
+  const uint8_t *bits = nullptr;
+  if (!tbw::CheckBmpFile(res.data, res.size, &width, &height, &headerBytes, &bits)) return nullptr;
+  // The file's own header and rows go to the bitmap through the public GDI call, decoded
+  // once on the way. The header is copied: in the file it is not aligned.
+  std::vector<uint32_t> header((headerBytes + 3) / 4);
+  std::memcpy(header.data(), res.data + 14, headerBytes);
+  const auto *bmi = reinterpret_cast<const BITMAPINFO *>(header.data());
 
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return nullptr;
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, image.width, image.height);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   HDC mem = bitmap != nullptr ? CreateCompatibleDC(screen) : nullptr;
   ReleaseDC(nullptr, screen);
   if (mem == nullptr) {
@@ -35,8 +33,8 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
     return nullptr;
   }
   HGDIOBJ old = SelectObject(mem, bitmap);
-  const int lines = SetDIBitsToDevice(mem, 0, 0, image.width, image.height, 0, 0, 0, image.height,
-                                      image.argb.data(), &bmi, DIB_RGB_COLORS);
+  const int lines =
+      SetDIBitsToDevice(mem, 0, 0, width, height, 0, 0, 0, height, bits, bmi, DIB_RGB_COLORS);
   SelectObject(mem, old);
   DeleteDC(mem);
   if (lines <= 0) {

@@ -81,4 +81,20 @@ bool DecodeBmpFile(const uint8_t *data, size_t size, DecodedImage *out) {
   return DecodeDib(data + 14, size - 14, offBits - 14, false, out);
 }
 
+bool CheckBmpFile(const uint8_t *data, size_t size, int *width, int *height, size_t *headerBytes,
+                  const uint8_t **bits) {
+  if (data == nullptr || size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return false;
+  const uint32_t offBits = Le32(data + 10);
+  if (offBits < 14 + 40 || offBits > size) return false;
+  gdi::DibFormat f;
+  if (!gdi::ReadDibFormat(data + 14, size - 14, &f)) return false;
+  if (f.width > kMaxSide || f.height > kMaxSide) return false;
+  if (size - offBits < f.stride * f.height) return false;
+  *width = f.width;
+  *height = f.height;
+  *headerBytes = f.headerBytes;
+  *bits = data + offBits;
+  return true;
+}
+
 }  // namespace tbw

@@ -26,4 +26,9 @@ bool DecodeDib(const uint8_t *dib, size_t size, size_t bitsOffset, bool iconImag
 // A whole .bmp file.
 bool DecodeBmpFile(const uint8_t *data, size_t size, DecodedImage *out);
 
+// A .bmp file checked as DecodeBmpFile checks it, without decoding: its info header (and
+// colour table) at `data + 14`, `headerBytes` long, and its rows at `*bits`.
+bool CheckBmpFile(const uint8_t *data, size_t size, int *width, int *height, size_t *headerBytes,
+                  const uint8_t **bits);
+
 }  // namespace tbw
