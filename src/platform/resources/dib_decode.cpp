@@ -11,6 +11,13 @@ uint32_t Le32(const uint8_t *p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// A .bmp file's own header: where its rows start, inside the file and after the info header.
+bool BmpRowsAt(const uint8_t *data, size_t size, uint32_t *offBits) {
+  if (data == nullptr || size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return false;
+  *offBits = Le32(data + 10);
+  return *offBits >= 14 + 40 && *offBits <= size;
+}
+
 bool IsSet(const uint8_t *row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 
 // An icon image without alpha of its own: opaque where the AND mask's bit is clear,
@@ -75,17 +82,15 @@ bool DecodeDib(const uint8_t *dib, size_t size, size_t bitsOffset, bool iconImag
 }
 
 bool DecodeBmpFile(const uint8_t *data, size_t size, DecodedImage *out) {
-  if (data == nullptr || size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return false;
-  const uint32_t offBits = Le32(data + 10);
-  if (offBits < 14 + 40 || offBits > size) return false;
-  return DecodeDib(data + 14, size - 14, offBits - 14, false, out);
+  uint32_t offBits = 0;
+  return BmpRowsAt(data, size, &offBits) &&
+         DecodeDib(data + 14, size - 14, offBits - 14, false, out);
 }
 
 bool CheckBmpFile(const uint8_t *data, size_t size, int *width, int *height, size_t *headerBytes,
                   const uint8_t **bits) {
-  if (data == nullptr || size < 14 + 40 || data[0] != 'B' || data[1] != 'M') return false;
-  const uint32_t offBits = Le32(data + 10);
-  if (offBits < 14 + 40 || offBits > size) return false;
+  uint32_t offBits = 0;
+  if (!BmpRowsAt(data, size, &offBits)) return false;
   gdi::DibFormat f;
   if (!gdi::ReadDibFormat(data + 14, size - 14, &f)) return false;
   if (f.width > kMaxSide || f.height > kMaxSide) return false;

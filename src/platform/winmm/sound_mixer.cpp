@@ -88,14 +88,14 @@ void Mixer::Render(float *out, int frames, int channels) {
 
 void Mixer::MixInto(float *out, int frames, int channels) {
   std::lock_guard<std::mutex> lk(mutex_);
-  silent_ = !effect_.active && !fading_.active && !beep_.active;
+  silent_ = NoVoice();
   if (silent_) return;  // nothing to add: the music plays on alone
   for (int f = 0; f < frames; f++) {
     float x = Next(effect_) + Next(fading_) + Next(beep_);
     x = std::clamp(x, -1.0f, 1.0f);
     for (int c = 0; c < channels; c++) *out++ += x;
   }
-  silent_ = !effect_.active && !fading_.active && !beep_.active;
+  silent_ = NoVoice();
 }
 
 }  // namespace tbw::sound

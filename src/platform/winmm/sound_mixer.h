@@ -50,6 +50,7 @@ class Mixer final : public backend::AudioSource {
   };
   Voice Start(ClipRef clip, bool loop) const;
   float Next(Voice &v);
+  bool NoVoice() const { return !effect_.active && !fading_.active && !beep_.active; }
 
   int outputRate_;
   int rampIn_, rampOut_;
