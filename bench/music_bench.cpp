@@ -54,7 +54,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
 }
 
-// The timer wakes once every 20 ms and makes that group's calls back to back, each stamped
+// The timer wakes once every 40 ms and makes that group's calls back to back, each stamped
 // with its own period's due time (what the MIDI output stamps its messages with): how late
 // each wake comes after the due time of the group's last period, over 10000 calls.
 void BM_TimerLateness(benchmark::State &state) {
@@ -63,7 +63,7 @@ void BM_TimerLateness(benchmark::State &state) {
     RunTimer(&l, 10000);
     std::vector<double> wakes;
     for (int i = 1; i < l.calls; i++)
-      if (l.dueNs[i] - l.dueNs[i - 1] != 1'000'000 || i % 20 == 19)
+      if (l.dueNs[i] - l.dueNs[i - 1] != 1'000'000 || i % 40 == 39)
         wakes.push_back((l.atNs[i] - l.dueNs[i]) / 1e6);
     state.counters["wake_p50_ms"] = Percentile(wakes, 0.5);
     state.counters["wake_p99_ms"] = Percentile(wakes, 0.99);

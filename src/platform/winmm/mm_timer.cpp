@@ -1,11 +1,11 @@
 // The multimedia timer. Each timer calls back on a thread of its own, on an absolute
 // schedule (the n-th call is due at start + n x delay), so that periods do not drift. A timer
-// of a few milliseconds wakes once every 20 ms and makes the calls that have come due then,
+// of a few milliseconds wakes once every 40 ms and makes the calls that have come due then,
 // back to back: the music's callback costs far less than a wake-up, and what it sends is
 // stamped with each period's own due time (mm_timer.h), so it is heard as before. Calls
 // that come late (a busy machine) follow one another at once until the schedule is met again,
-// each knowing its own due time (mm_timer.h); only after a stall of over 50 ms are the missed
-// calls dropped, rather than run in a burst.
+// each knowing its own due time (mm_timer.h); only when a wake comes over 50 ms late (a stall)
+// are the missed calls dropped, rather than run in a burst.
 // timeKillEvent returns once no call of that timer is running and none will start, except
 // when a callback kills its own timer: then it returns at once and the timer ends when the
 // callback returns. (Windows promises only that no call starts; the tests can ask for that
@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
 constexpr auto kLongestCatchUp = std::chrono::milliseconds(50);
 // A wake costs far more than a call; the synthesizer's latency covers what a group delays.
-constexpr auto kWakeEvery = std::chrono::milliseconds(20);
+constexpr auto kWakeEvery = std::chrono::milliseconds(40);
 
 thread_local int64_t t_dueNs = 0;
 
@@ -87,7 +87,8 @@ void Run(std::shared_ptr<Timer> t) {
     lk.lock();
     if (t->killed || !t->periodic) break;
     const Clock::time_point now = Clock::now();
-    if (now - due > kLongestCatchUp) n = static_cast<uint64_t>((now - start) / period);  // a stall
+    // Late against the wake, not the due time: a group's first call is always a group late.
+    if (now - wake > kLongestCatchUp) n = static_cast<uint64_t>((now - start) / period);
   }
   R().timers.erase(t->id);
   R().changed.notify_all();

@@ -149,14 +149,14 @@ TEST(MmTimer, LatePeriodsRunAtOnceWithTheirOwnDueTimeUnlessTheStallIsLong) {
   EXPECT_EQ(0, tbw::mm::PeriodDueNs()) << "outside a callback";
 }
 
-// A 1 ms timer wakes once every 20 ms and makes that group's twenty calls back to back.
-TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfTwenty) {
+// A 1 ms timer wakes once every 40 ms and makes that group's forty calls back to back.
+TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfForty) {
   Stall s{0, 0ms};
   const UINT id = timeSetEvent(1, 0, Stalling, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
-  ASSERT_TRUE(WaitFor([&] { return s.calls >= 40; }));
+  ASSERT_TRUE(WaitFor([&] { return s.calls >= 80; }));
   timeKillEvent(id);
-  for (int i = 0; i < 40; i++) {
-    const int last = i / 20 * 20 + 19;  // the group's last call
+  for (int i = 0; i < 80; i++) {
+    const int last = i / 40 * 40 + 39;  // the group's last call
     EXPECT_GE(s.at[i], s.due[i] + (last - i) * 1'000'000) << "call " << i;
     EXPECT_EQ(s.due[0] + i * 1'000'000, s.due[i]) << "call " << i;
   }

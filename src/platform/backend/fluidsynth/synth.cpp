@@ -25,8 +25,8 @@ constexpr const char *kSoundfonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// Above the timer's 20 ms group plus an audio callback's 21 ms, with room for their jitter.
-constexpr int64_t kLatencyNs = 50'000'000;
+// Above the timer's 40 ms group plus an audio callback's 43 ms, with room for their jitter.
+constexpr int64_t kLatencyNs = 90'000'000;
 constexpr int kChunk = 512;                  // frames rendered per write
 constexpr float kInaudible = 1e-6f;          // -120 dB
 constexpr uint32_t kResetWord = 0xFFFFFFFF;  // not a short message: the reset's own marker

@@ -115,9 +115,10 @@ class SdlAudio final : public backend::Audio {
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = kChannels;
-    // About 21 ms: a fill's sound still starts with the click, and the audio thread wakes
-    // half as often as with 512.
-    want.samples = 1024;
+    // About 43 ms, SDL's own choice at this rate: a fill's sound still starts with the click
+    // (a sound card's own latency is of that order), and the audio thread wakes 23 times a
+    // second, where each wake costs more than a block's mixing.
+    want.samples = 2048;
     want.callback = Callback;
     want.userdata = this;
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
