@@ -54,16 +54,17 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
 }
 
-// The timer wakes once every 40 ms and makes that group's calls back to back, each stamped
-// with its own period's due time (what the MIDI output stamps its messages with): how late
-// each wake comes after the due time of the group's last period, over 10000 calls.
+// The 1 ms timer wakes once every kWakeEveryMs and makes that group's calls back to back, each
+// stamped with its own period's due time (what the MIDI output stamps its messages with): how
+// late each wake comes after the due time of the group's last period, over 10000 calls.
 void BM_TimerLateness(benchmark::State &state) {
   for (auto _ : state) {
     Lateness l;
     RunTimer(&l, 10000);
     std::vector<double> wakes;
     for (int i = 1; i < l.calls; i++)
-      if (l.dueNs[i] - l.dueNs[i - 1] != 1'000'000 || i % 40 == 39)
+      if (l.dueNs[i] - l.dueNs[i - 1] != 1'000'000 ||
+          i % tbw::mm::kWakeEveryMs == tbw::mm::kWakeEveryMs - 1)
         wakes.push_back((l.atNs[i] - l.dueNs[i]) / 1e6);
     state.counters["wake_p50_ms"] = Percentile(wakes, 0.5);
     state.counters["wake_p99_ms"] = Percentile(wakes, 0.99);

@@ -19,7 +19,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRate = 48000, kBlock = 2048, kLatencyMs = 90, kPeriods = 3000;
+constexpr int kRate = 48000, kBlock = 2048, kPeriods = 3000;
+using tbw::fluid::kLatencyMs;
 
 // The tune's messages over its first periods, by period.
 std::vector<std::pair<int, uint32_t>> TuneStart() {

@@ -32,8 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr UINT kPeriodMin = 1, kPeriodMax = 1000000;
 constexpr auto kLongestCatchUp = std::chrono::milliseconds(50);
-// A wake costs far more than a call; the synthesizer's latency covers what a group delays.
-constexpr auto kWakeEvery = std::chrono::milliseconds(40);
+// The synthesizer's latency covers what a group delays.
+constexpr auto kWakeEvery = std::chrono::milliseconds(tbw::mm::kWakeEveryMs);
 
 thread_local int64_t t_dueNs = 0;
 

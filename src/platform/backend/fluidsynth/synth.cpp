@@ -25,8 +25,7 @@ constexpr const char *kSoundfonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// Above the timer's 40 ms group plus an audio callback's 43 ms, with room for their jitter.
-constexpr int64_t kLatencyNs = 90'000'000;
+constexpr int64_t kLatencyNs = int64_t{kLatencyMs} * 1'000'000;
 constexpr int kChunk = 512;                  // frames rendered per write
 constexpr float kInaudible = 1e-6f;          // -120 dB
 constexpr uint32_t kResetWord = 0xFFFFFFFF;  // not a short message: the reset's own marker

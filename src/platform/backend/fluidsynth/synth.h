@@ -9,6 +9,10 @@
 
 namespace tbw::fluid {
 
+// Each message is heard this long after it was sent: above the multimedia timer's 40 ms
+// group plus an audio callback's 43 ms, with room for their jitter.
+constexpr int kLatencyMs = 90;
+
 backend::Synthesizer &TheSynthesizer();
 // The soundfont used, or null when none of the usual places has one.
 const char *SoundfontPath();
