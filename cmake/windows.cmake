@@ -21,17 +21,39 @@ add_custom_command(
   COMMENT "Compiling the resources"
   VERBATIM)
 
-# The manifest and the version information, kept apart from the script the Linux build embeds.
-set(TB_VERSION_RES ${CMAKE_BINARY_DIR}/tintabel3_version.o)
-add_custom_command(
-  OUTPUT ${TB_VERSION_RES}
-  COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
-          -I ${CMAKE_SOURCE_DIR}/resources/windows
-          -i ${CMAKE_SOURCE_DIR}/resources/windows/version.rc -o ${TB_VERSION_RES}
-  DEPENDS ${CMAKE_SOURCE_DIR}/resources/windows/version.rc
-          ${CMAKE_SOURCE_DIR}/resources/windows/tintabel3.exe.manifest
-  COMMENT "Compiling the manifest and version information"
-  VERBATIM)
+# An exe's manifest and version information (resources/windows/<script>.rc, which names its
+# manifest), kept apart from the script the Linux build embeds; the object in <out_var>.
+function(tb_version_resource script manifest out_var)
+  set(object ${CMAKE_BINARY_DIR}/${script}.o)
+  set(dir ${CMAKE_SOURCE_DIR}/resources/windows)
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff -I ${dir}
+            -i ${dir}/${script}.rc -o ${object}
+    DEPENDS ${dir}/${script}.rc ${dir}/version_block.rc ${dir}/${manifest}
+    COMMENT "Compiling the manifest and version information of ${script}"
+    VERBATIM)
+  set(${out_var} ${object} PARENT_SCOPE)
+endfunction()
+
+# Windows XP must be able to load an exe: every import has to be one that XP exports, the
+# header has to ask for version 5.01 and the subsystem given (gui or console), and only stock
+# system DLLs may be imported.
+function(tb_check_windows_exe target subsystem)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_imports.py ${TB_MINGW_OBJDUMP}
+            $<TARGET_FILE:${target}> ${CMAKE_SOURCE_DIR}/resources/windows/xp_exports.txt
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_exe.py ${TB_MINGW_OBJDUMP}
+            $<TARGET_FILE:${target}> ${subsystem}
+    VERBATIM)
+endfunction()
+
+# The link options that make an exe one Windows XP (5.01) loads.
+set(TB_XP_LINK_OPTIONS -Wl,--major-subsystem-version,5,--minor-subsystem-version,1
+                       -Wl,--major-os-version,5,--minor-os-version,1)
+
+tb_version_resource(version tintabel3.exe.manifest TB_VERSION_RES)
 
 add_executable(tintabel3 WIN32 ${TB_GAME_SOURCES} ${TB_WINDOWS_RES} ${TB_VERSION_RES})
 add_dependencies(tintabel3 tb_assets)
@@ -41,8 +63,7 @@ target_compile_definitions(tintabel3 PRIVATE NOMINMAX)
 # Runs on its own: no MinGW runtime DLLs beside it.
 target_link_options(tintabel3 PRIVATE -static -static-libgcc -static-libstdc++)
 # Windows XP (5.01) loads it; stripped, as shipped.
-target_link_options(tintabel3 PRIVATE -s -Wl,--major-subsystem-version,5,--minor-subsystem-version,1
-                    -Wl,--major-os-version,5,--minor-os-version,1)
+target_link_options(tintabel3 PRIVATE -s ${TB_XP_LINK_OPTIONS})
 target_link_libraries(tintabel3 PRIVATE ddraw winmm comdlg32 gdi32 user32 shell32)
 set_target_properties(tintabel3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -60,15 +81,7 @@ add_custom_command(
           -P ${CMAKE_SOURCE_DIR}/cmake/check_shared_section.cmake
   VERBATIM)
 
-# Windows XP must be able to load it: every import has to be one that XP exports, the header
-# has to ask for a GUI subsystem and version 5.01, and only stock system DLLs may be imported.
-add_custom_command(
-  TARGET tintabel3 POST_BUILD
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_imports.py ${TB_MINGW_OBJDUMP}
-          $<TARGET_FILE:tintabel3> ${CMAKE_SOURCE_DIR}/resources/windows/xp_exports.txt
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_exe.py ${TB_MINGW_OBJDUMP}
-          $<TARGET_FILE:tintabel3>
-  VERBATIM)
+tb_check_windows_exe(tintabel3 gui)
 
 add_subdirectory(src/tools/page_maker)  # tintabel3-page.exe, the parent's page maker
 
