@@ -6,6 +6,7 @@
 #include "tools/page_maker/page_folder.h"
 #include "tools/page_maker/preview.h"
 #include "tools/page_maker/report.h"
+#include "tools/page_maker/utf8_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   }
   // Where the page goes is settled before any work, so a mistake there costs nothing.
   std::optional<std::string> pageFile;
-  fs::path folder = options->folder;
+  fs::path folder = PathFromUtf8(options->folder);
   if (!options->page.empty()) {
     pageFile = PageFileName(options->page);
     if (!pageFile)
@@ -45,12 +46,14 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
     if (folder.empty()) return Mistake(err, "no pages folder is known here: name one with --into");
   }
 
+  const fs::path drawing = PathFromUtf8(options->drawing);
+  const fs::path preview = PathFromUtf8(options->preview);
   std::error_code ec;
-  if (!options->preview.empty() && fs::equivalent(options->preview, options->drawing, ec))
+  if (!options->preview.empty() && fs::equivalent(preview, drawing, ec))
     return Mistake(err, "the preview " + options->preview + " would overwrite the drawing");
 
   int threshold = options->threshold;
-  const std::optional<ColouringPage> page = PageFromDrawing(options->drawing, threshold, why);
+  const std::optional<ColouringPage> page = PageFromDrawing(drawing, threshold, why);
   if (!page) return Fail(err, options->drawing + " cannot be used: " + why);
   const int count = static_cast<int>(page->regions.size());
   if (count < kMinRegions || count > kMaxRegions)
@@ -62,7 +65,7 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   ReportRegions(*page, out);
 
   if (!options->preview.empty()) {
-    if (!WritePreview(*page, options->preview, why)) return Fail(err, why);
+    if (!WritePreview(*page, preview, why)) return Fail(err, why);
     out << "Preview: " << options->preview << "\n";
   }
   if (!pageFile) {
@@ -71,8 +74,8 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   }
   fs::path backup;
   if (!PutPage(folder, *pageFile, LineArtPageFile(page->lines), backup, why)) return Fail(err, why);
-  out << "Page: " << (folder / *pageFile).string();
-  if (!backup.empty()) out << " (the old page is kept as " << backup.filename().string() << ")";
+  out << "Page: " << Utf8(folder / *pageFile);
+  if (!backup.empty()) out << " (the old page is kept as " << Utf8(backup.filename()) << ")";
   out << "\n";
   return 0;
 }

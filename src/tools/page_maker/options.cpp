@@ -5,10 +5,19 @@ namespace pagemaker {
 const char *const kUsage =
     "usage: tintabel3-page DRAWING [--as PAGE] [--into FOLDER] [--preview FILE.png]"
     " [--threshold N]\n"
+#ifdef _WIN32
+    "  Turns a line drawing (PNG or JPEG) into a Tintabel 3 colouring page.\n"
+#else
     "  Turns a line drawing (PNG, JPEG, SVG or PDF) into a Tintabel 3 colouring page.\n"
+#endif
     "  --as PAGE        replace that page: BAT, BUSHBABY, KIWI, SNAIL, WALRUS or BUY_ME3\n"
     "                   (the old one is kept as PAGE.TB3.bak); without it nothing is replaced\n"
+#ifdef _WIN32
+    "  --into FOLDER    the pages folder (default: the child's own, or the folder of a\n"
+    "                   portable copy when the page maker is beside its pages)\n"
+#else
     "  --into FOLDER    the pages folder (default: the child's own)\n"
+#endif
     "  --preview FILE   a PNG with every region the child can fill in its own colour\n"
     "  --threshold N    grey level 1..255 below which a pixel is line (default: from the\n"
     "                   picture); higher keeps fainter lines\n";

@@ -4,6 +4,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#ifdef _WIN32
+#include <shlobj.h>
+#include <windows.h>
+#endif
+
+#include "tools/page_maker/utf8_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace pagemaker {
@@ -16,10 +23,12 @@ std::string Upper(std::string s) {
   return s;
 }
 
+#ifndef _WIN32
 std::string Env(const char *name) {
   const char *value = std::getenv(name);
   return value ? value : "";
 }
+#endif
 
 bool Exists(const fs::path &p) {
   std::error_code ec;
@@ -44,8 +53,18 @@ std::string PageNames() {
 
 fs::path DefaultPagesFolder() {
 #ifdef _WIN32
-  const std::string appData = Env("APPDATA");
-  return appData.empty() ? fs::path() : fs::path(appData) / "Tintabel 3";
+  // The portable copy keeps the page maker beside the pages.
+  wchar_t exe[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    const fs::path beside = fs::path(exe).parent_path();
+    for (const char *page : kPages)
+      if (Exists(beside / (std::string(page) + ".TB3"))) return beside;
+  }
+  // The installed program's: the user's own application data, by its wide name.
+  wchar_t appData[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return fs::path();
+  return fs::path(appData) / L"Tintabel 3";
 #else
   // As the launcher: XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
   const std::string dataHome = Env("XDG_DATA_HOME");
@@ -56,8 +75,8 @@ fs::path DefaultPagesFolder() {
 }
 
 fs::path FreeBackupName(const fs::path &page) {
-  fs::path backup = page.string() + ".bak";
-  for (int n = 1; Exists(backup); n++) backup = page.string() + ".bak." + std::to_string(n);
+  fs::path backup = fs::path(page) += ".bak";
+  for (int n = 1; Exists(backup); n++) backup = fs::path(page) += ".bak." + std::to_string(n);
   return backup;
 }
 
@@ -66,7 +85,7 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    why = "the folder " + folder.string() + " cannot be made (" + ec.message() + ")";
+    why = "the folder " + Utf8(folder) + " cannot be made (" + ec.message() + ")";
     return false;
   }
   const fs::path page = folder / fileName;
@@ -79,7 +98,7 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
     out.close();
     if (!out) {
       fs::remove(temp, ec);
-      why = "the page cannot be written into " + folder.string();
+      why = "the page cannot be written into " + Utf8(folder);
       return false;
     }
   }
@@ -95,7 +114,7 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
     }
     if (!copied) {
       fs::remove(temp, ec);
-      why = "the old page cannot be kept as " + backup.string() + ", so it was left as it was";
+      why = "the old page cannot be kept as " + Utf8(backup) + ", so it was left as it was";
       backup.clear();
       return false;
     }
@@ -104,7 +123,7 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    why = "the page cannot be put in place as " + page.string() + " (" + ec.message() + ")";
+    why = "the page cannot be put in place as " + Utf8(page) + " (" + ec.message() + ")";
     return false;
   }
   return true;

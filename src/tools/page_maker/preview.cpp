@@ -1,5 +1,7 @@
 #include "tools/page_maker/preview.h"
 
+#include "tools/page_maker/utf8_paths.h"
+
 #include <stb_image_write.h>
 
 #include <cmath>
@@ -44,7 +46,7 @@ bool WritePreview(const ColouringPage &page, const std::filesystem::path &file, 
   out.write(png.data(), static_cast<std::streamsize>(png.size()));
   out.close();
   if (!out) {
-    why = "the preview cannot be written to " + file.string();
+    why = "the preview cannot be written to " + Utf8(file);
     return false;
   }
   return true;
