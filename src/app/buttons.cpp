@@ -6,15 +6,17 @@
 #include "dialogs/print_layout.h"
 #include "page/picker.h"
 
+// clang-format off
 BUTTONDEF CommandButtons[COMMAND_BUTTON_COUNT] = {
-    {NULL, ID_INTROOK, 344, 420, 96, 46},  //
-    {NULL, ID_QUIT, 12, 12, 96, 45},       //
-    {NULL, ID_PRINT, 318, 12, 79, 45},     //
-    {NULL, ID_CLEAR, 403, 12, 79, 45},     //
-    {NULL, ID_INFO, 692, 12, 96, 45},      //
-    {NULL, ID_PAGEUP, 267, 543, 53, 45},   //
+    {NULL, ID_INTROOK,  344, 420, 96, 46},
+    {NULL, ID_QUIT,      12,  12, 96, 45},
+    {NULL, ID_PRINT,    318,  12, 79, 45},
+    {NULL, ID_CLEAR,    403,  12, 79, 45},
+    {NULL, ID_INFO,     692,  12, 96, 45},
+    {NULL, ID_PAGEUP,   267, 543, 53, 45},
     {NULL, ID_PAGEDOWN, 480, 543, 53, 45},
 };
+// clang-format on
 
 HBITMAP hbmBtnUp[MAIN_BUTTON_COUNT];
 HBITMAP hbmBtnDown[MAIN_BUTTON_COUNT];

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "app/base/diagnostics.h"
 #include "app/base/globals.h"
@@ -80,8 +81,8 @@ static bool ReadPageFile(HFILE hf, PAGEREAD &page) {
   }
   if ((long long)page.fh.bfOffBits + page.pixelBytes > fileBytes) return false;
   if (_llseek(hf, (LONG)page.fh.bfOffBits, FILE_BEGIN) != (LONG)page.fh.bfOffBits) return false;
-  page.pixels.reset(new BYTE[page.pixelBytes ? page.pixelBytes : 1]);
-  return ReadExactly(hf, page.pixels.get(), page.pixelBytes);
+  page.pixels.reset(new (std::nothrow) BYTE[page.pixelBytes ? page.pixelBytes : 1]);
+  return page.pixels && ReadExactly(hf, page.pixels.get(), page.pixelBytes);
 }
 
 // Makes the header describe the page as it now is in memory and as it will be saved: 8 bits
@@ -96,18 +97,21 @@ static void DescribeAsEightBitPage(PAGEREAD &page) {
   page.fh.bfSize = bih.biSizeImage + page.fh.bfOffBits;
 }
 
-// Turns 1-bit line art into indices in lpDib with the program's own colours.
-static void ConvertLineArt(PAGEREAD &page) {
+// Turns 1-bit line art into indices in lpDib with the program's own colours; false, with the
+// page untouched, when there is no memory for it.
+static bool ConvertLineArt(PAGEREAD &page) {
   BITMAPINFOHEADER &bih = page.info.bmiHeader;
   const int w = bih.biWidth, h = bih.biHeight;
   const int rowBytes = (w + 31) / 32 * 4;
-  std::unique_ptr<BYTE[]> row(new BYTE[rowBytes * 8]);
+  std::unique_ptr<BYTE[]> row(new (std::nothrow) BYTE[rowBytes * 8]);
+  if (!row) return false;
   for (int r = 0; r < h; r++) {
     ExpandLineArtRow(page.pixels.get() + r * rowBytes, row.get(), rowBytes);
     memcpy(lpDib + r * w, row.get(), w);  // the bits past the W-th are padding
   }
   CopyColourTemplate(page.info.bmiColors);
   bih.biClrUsed = 0;
+  return true;
 }
 
 int LoadPage(const char *fileName) {
@@ -124,7 +128,10 @@ int LoadPage(const char *fileName) {
     return 0;
   }
   if (page.info.bmiHeader.biBitCount == 1) {
-    ConvertLineArt(page);
+    if (!ConvertLineArt(page)) {
+      NotAPageBox();
+      return 0;
+    }
   } else {
     const DWORD pageBytes = page.info.bmiHeader.biWidth * page.info.bmiHeader.biHeight;
     memcpy(lpDib, page.pixels.get(), page.pixelBytes);

@@ -60,9 +60,9 @@ TEST_F(PickerTest, EachPickSetsTheColourRedrawsTheButtonsAndClicks) {
   } picks[] = {
       {2010, 2001, 2010, 31},   // shade 2 of family 1
       {2003, 2003, 2010, 87},   // the same shade of family 3
-      {2035, 2003, 2035, 112},  //
+      {2035, 2003, 2035, 112},  // the last shade of family 3
       {2007, 2007, 2035, 224},  // the last colour
-      {2000, 2000, 2035, 28},   //
+      {2000, 2000, 2035, 28},   // family 0 keeps the last shade
       {2008, 2000, 2008, 1},    // the first colour
       {2008, 2000, 2008, 1},    // the selected one again: same colour, still a click
       {2022, 2000, 2022, 15},   // a shade on the bottom row, right of the title
