@@ -124,8 +124,8 @@ TEST_F(Launcher, ATuneThatIsALinkIsKept) {
   EXPECT_EQ(kOldTune, Get(root_ / "elsewhere.mid"));
 }
 
-TEST_F(Launcher, HelpAndVersionGoToTheProgramAndTouchNothing) {
-  for (const char *option : {"--help", "--version"}) {
+TEST_F(Launcher, AnyOptionGoesToTheProgramAndTouchesNothing) {
+  for (const char *option : {"--help", "--version", "--bogus"}) {
     int code = -1;
     EXPECT_EQ("ran in " + fs::current_path().string() + " with " + option + "\n",
               Launch(option, &code));
