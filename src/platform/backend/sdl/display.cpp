@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "backend/sdl/letterbox.h"
+#include "backend/sdl/lost_display.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
 #include "backend/sdl/session_bus.h"
@@ -82,6 +83,15 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void Queue(const backend::RawInput &in) { backend::TheHost().queueInput(in); }
 
+// Set once the window system is gone: from then on the display touches nothing of it (any
+// call would only find the broken connection again) while the session ends.
+std::atomic<bool> g_lost{false};
+
+void OnDisplayLost() {
+  g_lost.store(true);
+  backend::TheHost().displayLost();
+}
+
 class SdlDisplay final : public backend::Display {
  public:
   // SDL falls back to drivers that draw into memory only when no window system answers; a
@@ -107,7 +117,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void EnsureWindow() override {
-    if (window_ || failed_) return;
+    if (window_ || failed_ || g_lost.load()) return;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -127,12 +137,13 @@ class SdlDisplay final : public backend::Display {
       return;
     }
     wakeEvent_ = SDL_RegisterEvents(1);
+    CatchLostX11Display(OnDisplayLost);
     ready_.store(true);
   }
 
   void ShowWindow(bool show) override {
     EnsureWindow();
-    if (!window_) return;
+    if (!Live()) return;
     if (show) {
       SDL_ShowWindow(window_);
       SDL_RaiseWindow(window_);
@@ -142,7 +153,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void RaiseWindow() override {
-    if (!window_) return;
+    if (!Live()) return;
     SDL_RaiseWindow(window_);
     // Without a window manager raising leaves the keyboard with the other window, while the
     // program already counts itself active: take the focus too.
@@ -150,11 +161,11 @@ class SdlDisplay final : public backend::Display {
   }
 
   void MinimizeWindow() override {
-    if (window_) SDL_MinimizeWindow(window_);
+    if (Live()) SDL_MinimizeWindow(window_);
   }
 
   void RestoreWindow() override {
-    if (window_) {
+    if (Live()) {
       SDL_RestoreWindow(window_);
       SDL_RaiseWindow(window_);
     }
@@ -162,7 +173,7 @@ class SdlDisplay final : public backend::Display {
 
   bool SetFullscreen(bool on) override {
     EnsureWindow();
-    if (!window_) return false;
+    if (!Live()) return false;
     if (on) {
       // Cover the desktop first by size: without a window manager the full-screen request
       // alone is not carried out, although SDL reports the new size.
@@ -196,7 +207,7 @@ class SdlDisplay final : public backend::Display {
 
   void SetWindowIcon(const CursorImage &image) override {
     EnsureWindow();
-    if (!window_ || image.argb.empty()) return;
+    if (!Live() || image.argb.empty()) return;
     SDL_Surface *s = SurfaceOf(image);
     if (!s) return;
     SDL_SetWindowIcon(window_, s);
@@ -205,11 +216,11 @@ class SdlDisplay final : public backend::Display {
 
   void SetWindowTitle(const char *title) override {
     EnsureWindow();
-    if (window_ && title) SDL_SetWindowTitle(window_, title);
+    if (Live() && title) SDL_SetWindowTitle(window_, title);
   }
 
   void ShowMouseCursor(const CursorImage *image, int systemId, bool visible) override {
-    if (!window_) return;
+    if (!Live()) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     if (!visible) return;
     SDL_Cursor *c = image && !image->argb.empty() ? ImageCursor(*image) : nullptr;
@@ -218,6 +229,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void ForgetCursorImage(const CursorImage *image) override {
+    if (g_lost.load()) return;
     auto it = cursors_.find(image);
     if (it == cursors_.end()) return;
     if (it->second) {
@@ -228,7 +240,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void WarpMouse(int x, int y) override {
-    if (!window_) return;
+    if (!Live()) return;
     // The frame may be scaled: the window pixel that shows the frame point.
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -237,6 +249,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void Present(const Surface &screen, const IRect &area) override {
+    if (!Live()) return;
     IRect a = area;
     // The path is made at the first present, when the window has its full-screen size, and
     // again only when that size really changes (some drivers keep drawing into a buffer of
@@ -261,14 +274,14 @@ class SdlDisplay final : public backend::Display {
   }
 
   void PumpEvents() override {
-    if (!window_) return;
+    if (!Live()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
   }
 
   void Wait(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
             int timeoutMs) override {
-    if (window_) {
+    if (Live()) {
       lock.unlock();
       SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 1000 : timeoutMs);
       PumpEvents();
@@ -282,13 +295,15 @@ class SdlDisplay final : public backend::Display {
 
   void Wake(std::condition_variable &cv) override {
     cv.notify_all();
-    if (!ready_.load()) return;
+    if (!ready_.load() || g_lost.load()) return;
     SDL_Event e{};
     e.type = wakeEvent_;
     SDL_PushEvent(&e);
   }
 
  private:
+  bool Live() const { return window_ && !g_lost.load(); }
+
   bool OutputBounds(SDL_Rect *b) {
     const int display = SDL_GetWindowDisplayIndex(window_);
     return SDL_GetDisplayBounds(display < 0 ? 0 : display, b) == 0;
