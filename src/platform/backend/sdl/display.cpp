@@ -453,6 +453,7 @@ class SdlDisplay final : public backend::Display {
         backend::TheHost().screenLost();
         break;
       case SDL_WINDOWEVENT_EXPOSED:
+        if (path_) path_->Exposed();
         backend::TheHost().screenLost();
         break;
       default:

@@ -45,4 +45,41 @@ TEST(Desktop, TheDisplayGoingAwayUnderAColouredPageSavesItAndEndsWithZero) {
   EXPECT_GT(CountIndex(desk.Folder() / "BAT.TB3", 29), 0) << "the fill saved";
 }
 
+// Every pixel of the screen's columns [x0, x1) is black.
+bool BarsBlack(const std::string &shot, int w, int h, int x0, int x1) {
+  for (int y = 0; y < h; y++)
+    for (int x = x0; x < x1; x++)
+      if (Desktop::PixelOf(shot, w, x, y) != 0) return false;
+  return true;
+}
+
+// Letterboxed at 1920 x 1080, the frame is 1440 wide between bars of 240: a window over a bar
+// and gone again leaves the bar black, on both present paths.
+TEST(Desktop, ABarIsBlackAgainOnceAWindowOverItHasGone) {
+  for (const char *path : {"surface", "texture"}) {
+    SCOPED_TRACE(path);
+    Desktop desk({"1920x1080"});
+    ASSERT_TRUE(desk.Up());
+    ASSERT_TRUE(desk.StartProgram({std::string("TB_PRESENT=") + path}));
+    int w = 0, h = 0;
+    const std::string before = desk.Shot(&w, &h);
+    ASSERT_TRUE(BarsBlack(before, w, h, 0, 240));
+    const pid_t other =
+        xdesk::Spawn({"xmessage", "-geometry", "200x300+20+100", "-bg", "white", "over the bar"},
+                     {"DISPLAY=" + desk.Display()});
+    const std::string covered = desk.Settled(before);
+    ASSERT_FALSE(BarsBlack(covered, w, h, 0, 240)) << "the other window shows";
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    EXPECT_TRUE(xdesk::WaitUntil(
+        [&] {
+          const std::string after = desk.Shot();
+          return !after.empty() && BarsBlack(after, w, h, 0, 240) &&
+                 BarsBlack(after, w, h, 1680, 1920);
+        },
+        5))
+        << "both bars black";
+  }
+}
+
 }  // namespace
