@@ -16,6 +16,7 @@
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
 #include "backend/sdl/session_bus.h"
+#include "backend/sdl/x11_window.h"
 #include "core/env.h"
 #include "winapi.h"
 
@@ -129,7 +130,8 @@ class SdlDisplay final : public backend::Display {
       failed_ = true;
       return;
     }
-    window_ = SDL_CreateWindow("Tintabel 3", 0, 0, kWidth, kHeight,
+    const SDL_Point at = PointerOutputOrigin();
+    window_ = SDL_CreateWindow("Tintabel 3", at.x, at.y, kWidth, kHeight,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!window_) {
       SDL_Log("cannot create the window: %s", SDL_GetError());
@@ -179,6 +181,7 @@ class SdlDisplay final : public backend::Display {
       // alone is not carried out, although SDL reports the new size.
       SDL_Rect b;
       if (OutputBounds(&b)) {
+        covered_ = b;
         // Each call waits on the X server: none where the window is made to the output's size.
         if (!Covers(b)) {
           SDL_SetWindowPosition(window_, b.x, b.y);
@@ -271,12 +274,19 @@ class SdlDisplay final : public backend::Display {
     if (screen.width != kWidth || screen.height != kHeight) a = IRect{};
     if (Debug()) path_->LogState();
     path_->Present(screen, a);
+    if (fullscreen_ && !marked_) {
+      // Now that the first frame is out: the window manager is told that this window is the
+      // full-screen one (no Move or Iconify in its menu, no Alt+drag), to be kept on top.
+      marked_ = true;
+      X11MarkFullscreenAbove(window_);
+    }
   }
 
   void PumpEvents() override {
     if (!Live()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    FollowOutput();
   }
 
   void Wait(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
@@ -304,9 +314,50 @@ class SdlDisplay final : public backend::Display {
  private:
   bool Live() const { return window_ && !g_lost.load(); }
 
+  // The output the window is on. SDL keeps the outputs' sizes from when its video started:
+  // with one output, the X screen's own size is asked for (a change of resolution).
   bool OutputBounds(SDL_Rect *b) {
     const int display = SDL_GetWindowDisplayIndex(window_);
-    return SDL_GetDisplayBounds(display < 0 ? 0 : display, b) == 0;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, b) != 0) return false;
+    int w = 0, h = 0;
+    if (SDL_GetNumVideoDisplays() == 1 && X11ScreenSize(window_, &w, &h)) *b = SDL_Rect{0, 0, w, h};
+    return true;
+  }
+
+  // Where a new window goes: the top-left corner of the output the pointer is on, so that the
+  // program comes up on the screen in use.
+  static SDL_Point PointerOutputOrigin() {
+    const int n = SDL_GetNumVideoDisplays();
+    if (n < 2) return SDL_Point{0, 0};
+    SDL_Point p{0, 0};
+    SDL_GetGlobalMouseState(&p.x, &p.y);
+    for (int i = 0; i < n; i++) {
+      SDL_Rect b;
+      if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&p, &b)) return SDL_Point{b.x, b.y};
+    }
+    return SDL_Point{0, 0};
+  }
+
+  // Every few tenths of a second: an output whose size changed (or a window moved onto
+  // another one) is covered again, and the frame letterboxed anew at the next present. Only
+  // a change of the output is acted on, so a window manager that keeps the window elsewhere
+  // is not fought.
+  void FollowOutput() {
+    const Uint32 now = SDL_GetTicks();
+    if (!fullscreen_ || static_cast<Sint32>(now - nextFollow_) < 0) return;
+    nextFollow_ = now + kFollowMs;
+    // SDL's own full screen (asked for when a window manager placed the window elsewhere)
+    // is the window manager's to keep on the output.
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) || !(flags & SDL_WINDOW_SHOWN))
+      return;
+    SDL_Rect b;
+    if (!OutputBounds(&b) || SDL_RectEquals(&b, &covered_)) return;
+    covered_ = b;
+    if (Covers(b)) return;
+    if (Debug()) SDL_Log("the output is now %dx%d at %d,%d: covering it", b.w, b.h, b.x, b.y);
+    SDL_SetWindowPosition(window_, b.x, b.y);
+    SDL_SetWindowSize(window_, b.w, b.h);
   }
 
   bool Covers(const SDL_Rect &b) {
@@ -467,6 +518,10 @@ class SdlDisplay final : public backend::Display {
   std::unique_ptr<PresentPath> path_;
   int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
   bool fullscreen_ = false;
+  bool marked_ = false;    // the window manager has been told the window is full screen
+  SDL_Rect covered_{};     // the output last covered
+  Uint32 nextFollow_ = 0;  // SDL_GetTicks() of the next look at the output's size
+  static constexpr Uint32 kFollowMs = 250;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;
   std::unordered_map<int, SDL_Cursor *> systemCursors_;

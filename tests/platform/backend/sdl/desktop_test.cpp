@@ -58,7 +58,7 @@ bool BarsBlack(const std::string &shot, int w, int h, int x0, int x1) {
 TEST(Desktop, ABarIsBlackAgainOnceAWindowOverItHasGone) {
   for (const char *path : {"surface", "texture"}) {
     SCOPED_TRACE(path);
-    Desktop desk({"1920x1080"});
+    Desktop desk("1920x1080");
     ASSERT_TRUE(desk.Up());
     ASSERT_TRUE(desk.StartProgram({std::string("TB_PRESENT=") + path}));
     int w = 0, h = 0;
@@ -80,6 +80,59 @@ TEST(Desktop, ABarIsBlackAgainOnceAWindowOverItHasGone) {
         5))
         << "both bars black";
   }
+}
+
+// From 1600 x 1200 to 1024 x 768 without a window manager: the window follows the output
+// and shows the whole frame scaled to it, Info and the right-hand swatches in reach.
+TEST(Desktop, AChangeOfTheOutputsSizeIsFollowed) {
+  Desktop desk("1600x1200", true);
+  ASSERT_TRUE(desk.Up());
+  ASSERT_TRUE(desk.StartProgram());
+  const std::string intro = desk.Shot();
+  desk.Sh("xdotool key Return");
+  const std::string big = desk.Settled(intro);
+  ASSERT_FALSE(big.empty()) << "the main screen";
+  desk.Sh("xrandr -s 1024x768");
+  // Each screen pixel shows the frame pixel under its centre; at 1600 x 1200 frame pixel
+  // (c, r) was screen pixel (2c, 2r).
+  int wrong = -1;
+  xdesk::WaitUntil(
+      [&] {
+        int w = 0, h = 0;
+        const std::string small = desk.Shot(&w, &h);
+        if (small.empty() || w != 1024 || h != 768) return false;
+        wrong = 0;
+        for (int Y = 0; Y < 768; Y += 8)
+          for (int X = 0; X < 1024; X += 8) {
+            const int c = (2 * X + 1) * 800 / 2048, r = (2 * Y + 1) * 600 / 1536;
+            wrong += Desktop::PixelOf(small, w, X, Y) != Desktop::PixelOf(big, 1600, 2 * c, 2 * r);
+          }
+        return wrong == 0;
+      },
+      10);
+  EXPECT_EQ(0, wrong) << "screen pixels (of a grid of 8) not showing the frame scaled";
+}
+
+// Under a window manager the window is the full-screen one, kept above the others: no Move
+// or Iconify in its menu, no Alt+drag.
+TEST(Desktop, TheWindowManagerKnowsTheWindowAsFullScreenAndAbove) {
+  Desktop desk("1366x768");
+  ASSERT_TRUE(desk.Up());
+  ASSERT_TRUE(desk.StartWindowManager());
+  ASSERT_TRUE(desk.StartProgram());
+  std::string state;
+  xdesk::WaitUntil(
+      [&] {
+        state = desk.Sh("xprop -id " + desk.WindowId() + " _NET_WM_STATE");
+        return state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos &&
+               state.find("_NET_WM_STATE_ABOVE") != std::string::npos;
+      },
+      10);
+  EXPECT_NE(std::string::npos, state.find("_NET_WM_STATE_FULLSCREEN")) << state;
+  EXPECT_NE(std::string::npos, state.find("_NET_WM_STATE_ABOVE")) << state;
+  const std::string geometry = desk.Sh("xdotool getwindowgeometry " + desk.WindowId());
+  EXPECT_NE(std::string::npos, geometry.find("Position: 0,0")) << geometry;
+  EXPECT_NE(std::string::npos, geometry.find("Geometry: 1366x768")) << geometry;
 }
 
 }  // namespace

@@ -75,24 +75,35 @@ inline int WaitExit(pid_t pid, double seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
+// Starts an X server whose `argv` lacks only -displayfd; returns its display (empty when
+// it did not start) and its process in *pid.
+inline std::string StartServer(std::vector<std::string> argv, const std::vector<std::string> &env,
+                               pid_t *pid) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp"});
+  *pid = Spawn(argv, env);
+  close(fds[1]);
+  std::string n;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') n += c;
+  close(fds[0]);
+  return n.empty() ? std::string() : ":" + n;
+}
+
 class Desktop {
  public:
-  // Xvfb with `screens` ("1920x1080" each; more than one: side by side, one desktop).
-  explicit Desktop(std::vector<std::string> screens = {"800x600"}) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp"};
-    for (size_t i = 0; i < screens.size(); i++) {
-      argv.insert(argv.end(), {"-screen", std::to_string(i), screens[i] + "x24"});
+  // Xvfb with one screen of `size` ("1920x1080"). With `resizable`, the desktop is a Xephyr
+  // on such an Xvfb, whose size xrandr changes (Xvfb's own cannot change).
+  explicit Desktop(const std::string &size = "800x600", bool resizable = false) {
+    if (!resizable) {
+      display_ = StartServer({"Xvfb", "-screen", "0", size + "x24"}, {}, &xvfb_);
+      return;
     }
-    if (screens.size() > 1) argv.push_back("+xinerama");
-    xvfb_ = Spawn(argv, {});
-    close(fds[1]);
-    std::string n;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') n += c;
-    close(fds[0]);
-    if (!n.empty()) display_ = ":" + n;
+    const std::string host = StartServer({"Xvfb", "-screen", "0", size + "x24"}, {}, &host_);
+    if (!host.empty())
+      display_ =
+          StartServer({"Xephyr", "-resizeable", "-screen", size}, {"DISPLAY=" + host}, &xvfb_);
   }
   ~Desktop() {
     for (pid_t pid : {program_, wm_})
@@ -112,10 +123,12 @@ class Desktop {
 
   // The X server ends, as when the session's display closes.
   void EndServer() {
-    if (xvfb_ <= 0) return;
-    kill(xvfb_, SIGTERM);
-    waitpid(xvfb_, nullptr, 0);
-    xvfb_ = -1;
+    for (pid_t *pid : {&xvfb_, &host_})
+      if (*pid > 0) {
+        kill(*pid, SIGTERM);
+        waitpid(*pid, nullptr, 0);
+        *pid = -1;
+      }
   }
 
   // openbox as the window manager, once it has taken the screen.
@@ -208,7 +221,7 @@ class Desktop {
 
  private:
   std::string display_;
-  pid_t xvfb_ = -1, wm_ = -1, program_ = -1;
+  pid_t xvfb_ = -1, host_ = -1, wm_ = -1, program_ = -1;
   fs::path folder_;
 };
 
