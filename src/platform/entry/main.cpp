@@ -4,6 +4,7 @@
 // anything else on the command line is refused with the help text and 2, as a mistyped
 // option should not start the game.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,6 +50,13 @@ int main(int argc, char **argv) {
   std::string why;
   if (!tbw::backend::TheDisplay().Reachable(&why)) {
     std::fprintf(stderr, "tintabel3: no display to show the program on: %s\n", why.c_str());
+    return 1;
+  }
+  // The launcher could not make the program's folder: nobody sees the terminal of a program
+  // started from the menu, so the reason is shown in a box instead of the game.
+  if (const char *problem = std::getenv("TB_LAUNCH_ERROR"); problem && *problem) {
+    std::fprintf(stderr, "tintabel3: %s\n", problem);
+    MessageBoxA(nullptr, problem, "Tintabel 3", MB_OK | MB_ICONERROR);
     return 1;
   }
   char cmdLine[] = "";

@@ -135,4 +135,23 @@ TEST(Desktop, TheWindowManagerKnowsTheWindowAsFullScreenAndAbove) {
   EXPECT_NE(std::string::npos, geometry.find("Geometry: 1366x768")) << geometry;
 }
 
+// What the launcher could not do is said in a box, which Enter closes; the game does not start.
+TEST(Desktop, TheLaunchersReasonIsShownInABoxInsteadOfTheGame) {
+  Desktop desk;
+  ASSERT_TRUE(desk.Up());
+  ASSERT_TRUE(desk.StartProgram({"TB_LAUNCH_ERROR=Tintabel 3 cannot start: a reason."}));
+  int w = 0, h = 0;
+  const std::string shot = desk.Shot(&w, &h);
+  ASSERT_FALSE(shot.empty());
+  EXPECT_NE(0u, Desktop::PixelOf(shot, w, 400, 300)) << "the box in the middle of the screen";
+  EXPECT_EQ(0u, Desktop::PixelOf(shot, w, 5, 590)) << "no game around it";
+  desk.Sh("xdotool key Return");
+  EXPECT_EQ(1, desk.ProgramExit(10));
+  std::ifstream log(desk.Folder() / "log");
+  const std::string said(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(std::string::npos, said.find("tintabel3: Tintabel 3 cannot start: a reason.\n"))
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(desk.Folder() / "printer.dta")) << "the game never ran";
+}
+
 }  // namespace

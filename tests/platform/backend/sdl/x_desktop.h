@@ -141,7 +141,8 @@ class Desktop {
         20);
   }
 
-  // The program in a fresh folder with the built pages, once its window shows the intro.
+  // The program in a fresh folder with the built pages, once its window shows its first
+  // screen.
   bool StartProgram(const std::vector<std::string> &env = {}) {
     char tmpl[] = "/tmp/tb-desktop-XXXXXX";
     if (!mkdtemp(tmpl)) return false;
@@ -157,8 +158,14 @@ class Desktop {
     fs::current_path(folder_);
     program_ = Spawn({program}, all, (folder_ / "log").string());
     fs::current_path(home);
+    // Up once the middle of the screen shows something and the screen stays the same.
+    auto drawn = [this] {
+      int w = 0, h = 0;
+      const std::string shot = Shot(&w, &h);
+      return !shot.empty() && PixelOf(shot, w, w / 2, h / 2) != 0;
+    };
     return program_ > 0 && WaitUntil([this] { return !WindowId().empty(); }, 30) &&
-           Settled(Shot()).size();
+           WaitUntil(drawn, 30) && !Settled("").empty();
   }
 
   // The program's exit code once it ends within `seconds` (see WaitExit).
