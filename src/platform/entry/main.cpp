@@ -46,16 +46,17 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "tintabel3: unknown option '%s'\n\n%s", argv[1], kHelp);
     return 2;
   }
+  // The launcher could not make the program's folder: nobody sees the terminal of a program
+  // started from the menu, so the reason is also shown in a box instead of the game.
+  const char *problem = std::getenv("TB_LAUNCH_ERROR");
+  if (problem && *problem) std::fprintf(stderr, "tintabel3: %s\n", problem);
   tbw::WatchSessionEndSignals();  // before the display, whose library would take them
   std::string why;
   if (!tbw::backend::TheDisplay().Reachable(&why)) {
     std::fprintf(stderr, "tintabel3: no display to show the program on: %s\n", why.c_str());
     return 1;
   }
-  // The launcher could not make the program's folder: nobody sees the terminal of a program
-  // started from the menu, so the reason is shown in a box instead of the game.
-  if (const char *problem = std::getenv("TB_LAUNCH_ERROR"); problem && *problem) {
-    std::fprintf(stderr, "tintabel3: %s\n", problem);
+  if (problem && *problem) {
     MessageBoxA(nullptr, problem, "Tintabel 3", MB_OK | MB_ICONERROR);
     return 1;
   }
