@@ -180,7 +180,7 @@ class SdlDisplay final : public backend::Display {
       // Cover the desktop first by size: without a window manager the full-screen request
       // alone is not carried out, although SDL reports the new size.
       SDL_Rect b;
-      if (OutputBounds(&b)) {
+      if (OutputBounds(&b, false)) {
         covered_ = b;
         // Each call waits on the X server: none where the window is made to the output's size.
         if (!Covers(b)) {
@@ -315,12 +315,18 @@ class SdlDisplay final : public backend::Display {
   bool Live() const { return window_ && !g_lost.load(); }
 
   // The output the window is on. SDL keeps the outputs' sizes from when its video started:
-  // with one output, the X screen's own size is asked for (a change of resolution).
-  bool OutputBounds(SDL_Rect *b) {
+  // where one output was the whole X screen, the screen's own size is asked for instead (a
+  // change of resolution). A screen larger than its one output is left to SDL's answer. The
+  // start-up takes SDL's answer, which is fresh then, without a request to the server.
+  bool OutputBounds(SDL_Rect *b, bool askScreen = true) {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, b) != 0) return false;
     int w = 0, h = 0;
-    if (SDL_GetNumVideoDisplays() == 1 && X11ScreenSize(window_, &w, &h)) *b = SDL_Rect{0, 0, w, h};
+    if (askScreen && screenIsOutput_ != 0 && SDL_GetNumVideoDisplays() == 1 &&
+        X11ScreenSize(window_, &w, &h)) {
+      if (screenIsOutput_ < 0) screenIsOutput_ = b->x == 0 && b->y == 0 && b->w == w && b->h == h;
+      if (screenIsOutput_) *b = SDL_Rect{0, 0, w, h};
+    }
     return true;
   }
 
@@ -518,9 +524,10 @@ class SdlDisplay final : public backend::Display {
   std::unique_ptr<PresentPath> path_;
   int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
   bool fullscreen_ = false;
-  bool marked_ = false;    // the window manager has been told the window is full screen
-  SDL_Rect covered_{};     // the output last covered
-  Uint32 nextFollow_ = 0;  // SDL_GetTicks() of the next look at the output's size
+  int screenIsOutput_ = -1;  // the X screen was the one output at the first look (-1: unseen)
+  bool marked_ = false;      // the window manager has been told the window is full screen
+  SDL_Rect covered_{};       // the output last covered
+  Uint32 nextFollow_ = 0;    // SDL_GetTicks() of the next look at the output's size
   static constexpr Uint32 kFollowMs = 250;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;
