@@ -19,7 +19,11 @@ static int bLoadingFirstPage = 0;
 static int bMainPaintPending = 0;
 
 // The end of a main-screen paint: input is let in again, without what queued up meanwhile.
+// A box or a dialog of the main window that is up keeps it shut (and keeps the keyboard):
+// it gives the window back itself when it closes.
 static void OpenToInput() {
+  HWND hwndPopup = GetLastActivePopup(hwndMain);
+  if (hwndPopup && hwndPopup != hwndMain) return;
   EnableWindow(hwndMain, TRUE);
   DiscardMainWindowInput();
   SetFocus(hwndMain);

@@ -192,6 +192,46 @@ TEST_F(PageList, AFailedSaveIsToldOnceInABoxOverTheMainWindowAndTheProgramGoesOn
   EXPECT_EQ(0, PassEndingScreen());
 }
 
+// Two boxes in one step, a failed save and then a missing page: a repaint of the main screen
+// under either (restored from iconified, say) leaves the window shut to input, a click on Up
+// does nothing, and each box still takes its key.
+TEST_F(PageList, UnderEachBoxOfAStepTheMainWindowStaysShutAndTheBoxTakesItsKey) {
+  StartAtMainScreen();
+  ASSERT_TRUE(tbh::WaitIdle());
+  const int keys[3] = {VK_RETURN, VK_SPACE, VK_ESCAPE};
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE("key " + std::to_string(keys[i]));
+    const char *left = kFiles[2 * i], *missing = kFiles[2 * i + 1];
+    ASSERT_EQ(2 * i, nPage);
+    ASSERT_EQ(0, chmod(left, 0444));
+    fs::remove(missing);
+    const size_t before = tbh::MessageBoxes().size();
+    Command(ID_PAGEDOWN);
+    for (int box = 1; box <= 2; box++) {
+      ASSERT_TRUE(tbh::MessageBoxOpen()) << "box " << box;
+      ASSERT_EQ(before + box, tbh::MessageBoxes().size());
+      InvalidateRect(hwndMain, nullptr, FALSE);
+      ASSERT_TRUE(tbh::WaitIdle());
+      EXPECT_FALSE(IsWindowEnabled(hwndMain)) << "box " << box;
+      tbh::Click(267 + 26, 543 + 22);  // Up
+      ASSERT_TRUE(tbh::WaitIdle());
+      tbh::PressKey(keys[i]);
+      ASSERT_TRUE(tbh::WaitIdle());
+    }
+    ASSERT_FALSE(tbh::MessageBoxOpen());
+    EXPECT_EQ((2 * i + 2) % 6, nPage) << "one step, past the missing page";
+    const std::vector<std::string> texts = BoxTexts();
+    EXPECT_EQ(std::string("The colouring could not be saved in the file ") + left +
+                  " because the file or its folder is read-only.",
+              texts[before]);
+    EXPECT_EQ(Missing(missing), texts[before + 1]);
+    EXPECT_TRUE(IsWindowEnabled(hwndMain));
+  }
+  EXPECT_EQ(6u, tbh::MessageBoxes().size()) << "the clicks on Up ran no step";
+  Command(ID_QUIT);
+  EXPECT_EQ(0, PassEndingScreen());
+}
+
 // A save in place killed in the middle of the pixels is finished when the program next starts:
 // the page comes up as it was saved, not as a damaged page.
 TEST_F(PageList, ASaveInPlaceCutShortIsFinishedAtTheNextStart) {

@@ -67,6 +67,9 @@ struct Host {
   void (*pausing)();
   // The display lost what it showed (exposed, resized): the whole screen must go out again.
   void (*screenLost)();
+  // The window system itself is gone: the program's session ends; never returns. The
+  // display touches nothing of it from then on.
+  void (*displayLost)();
 };
 void SetHost(const Host *host);  // lives as long as the process
 const Host &TheHost();

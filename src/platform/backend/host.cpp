@@ -1,5 +1,6 @@
 // The layer's side as the backend sees it, registered by the layer (Host).
 #include <atomic>
+#include <cstdlib>
 
 #include "backend/driver.h"
 
@@ -10,6 +11,7 @@ namespace {
 // Before the layer registers: no program thread, nothing queued or presented.
 constexpr Host kNoHost{
     [](const RawInput &) {}, [] { return false; }, [] { return false; }, [] {}, [] {}, [] {},
+    [] { std::_Exit(1); },
 };
 
 constinit std::atomic<const Host *> g_host{&kNoHost};

@@ -88,6 +88,10 @@ void PostLayerTask(std::function<void()> task);
 // signal is ended with 1. Once per process.
 constexpr int kSessionEndGraceMs = 1500;
 void WatchSessionEndSignals();
+// user: the window system went away under the program (its server ended): the session ends
+// as at a logoff, at once, and the process ends with 0 (1 if the program does not come to
+// its messages within kSessionEndGraceMs). Any thread; never returns.
+[[noreturn]] void EndSessionForLostDisplay();
 
 // ---- gdi services for user ------------------------------------------------------------
 // Draws a cursor/icon image with its alpha onto a DC at (x, y).

@@ -1,7 +1,10 @@
 // The process entry: hands over to the program's WinMain, as the Windows start-up does,
 // once it is sure the program can be seen: without a display it ends at once, saying why.
-// --help and --version answer on the terminal, as a Linux program's do, without a window.
+// --help and --version answer on the terminal, as a Linux program's do, without a window;
+// anything else on the command line is refused with the help text and 2, as a mistyped
+// option should not start the game.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,16 +42,24 @@ int main(int argc, char **argv) {
     std::fputs("Tintabel 3 " TB_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (argc > 1) {
+    std::fprintf(stderr, "tintabel3: unknown option '%s'\n\n%s", argv[1], kHelp);
+    return 2;
+  }
+  // The launcher could not make the program's folder: nobody sees the terminal of a program
+  // started from the menu, so the reason is also shown in a box instead of the game.
+  const char *problem = std::getenv("TB_LAUNCH_ERROR");
+  if (problem && *problem) std::fprintf(stderr, "tintabel3: %s\n", problem);
   tbw::WatchSessionEndSignals();  // before the display, whose library would take them
   std::string why;
   if (!tbw::backend::TheDisplay().Reachable(&why)) {
     std::fprintf(stderr, "tintabel3: no display to show the program on: %s\n", why.c_str());
     return 1;
   }
-  std::string cmdLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) cmdLine += ' ';
-    cmdLine += argv[i];
+  if (problem && *problem) {
+    MessageBoxA(nullptr, problem, "Tintabel 3", MB_OK | MB_ICONERROR);
+    return 1;
   }
-  return WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine.data(), SW_SHOWNORMAL);
+  char cmdLine[] = "";
+  return WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWNORMAL);
 }

@@ -1,17 +1,11 @@
-// What the layer's own modal boxes (message boxes, the Print dialog) have in common: the
+// What the layer's own modal boxes (message boxes, the print failure box) have in common: the
 // window keeps the box's state, handed over as CreateWindowExA's lpCreateParams, and paints
-// all of it over a face with a caption bar and a dark frame.
+// all of it itself.
 #pragma once
 #include "user/window.h"
 #include "winapi.h"
 
 namespace tbw::user {
-
-constexpr int kBoxCaptionHeight = 38;
-constexpr int kBoxPad = 22;  // margin inside the frame, and the caption text's inset
-
-// Fills the face, the caption bar with `caption` in bold, and the frame; leaves the DC as it was.
-void PaintBoxFrame(HDC hdc, int cx, int cy, const char *caption);
 
 // The messages every box handles alike: WM_NCCREATE keeps lpCreateParams in userData,
 // WM_PAINT calls paint(box, hdc, cx, cy) once the box is known, and WM_ERASEBKGND does

@@ -6,9 +6,7 @@
 namespace tbw::look {
 
 // Colours (COLORREF).
-constexpr COLORREF kFace = RGB(255, 250, 240);    // box background: warm white
-constexpr COLORREF kCaption = RGB(70, 130, 200);  // caption bar
-constexpr COLORREF kCaptionText = RGB(255, 255, 255);
+constexpr COLORREF kFace = RGB(255, 250, 240);  // box background: warm white
 constexpr COLORREF kText = RGB(40, 40, 60);
 constexpr COLORREF kButton = RGB(90, 170, 90);  // push buttons
 constexpr COLORREF kButtonPressed = RGB(55, 120, 55);

@@ -1,6 +1,7 @@
-// MessageBoxA: a modal box centred on the screen with a caption bar, an icon, the text
-// wrapped to fit, and rounded buttons. The modal loop (modal.h) runs until a button is chosen;
-// meanwhile the owner (or, task-modal without owner, every top-level window) is disabled.
+// MessageBoxA: a modal box centred on the screen in the program's warm look (the rim, the
+// caption on the card, candy buttons), with an icon and the text wrapped to fit. The modal loop
+// (modal.h) runs until a button is chosen; meanwhile the owner (or, task-modal without owner, every
+// top-level window) is disabled.
 #include "user/msgbox.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <deque>
 #include <mutex>
 
+#include "commdlg/warm_look.h"
 #include "core/contracts.h"
 #include "user/box_window.h"
 #include "user/look.h"
@@ -19,10 +21,12 @@ namespace tbw::user {
 
 namespace {
 
-constexpr int kCaptionHeight = kBoxCaptionHeight;
-constexpr int kPad = kBoxPad;
+constexpr int kTitleH = 44;  // the caption's band at the top of the card
+constexpr int kCaptionHeight = warm::kRim + kTitleH;
+constexpr int kPad = warm::kRim + 16;  // from the box's edge to the text and the buttons
+constexpr int kGap = 10;               // between the caption, the text and the buttons
 constexpr int kIcon = 40;
-constexpr int kButtonW = 104, kButtonH = 38, kButtonGap = 16;
+constexpr int kButtonW = 120, kButtonH = 48, kButtonGap = 16;
 constexpr int kMaxTextWidth = 460;
 
 struct Button {
@@ -78,11 +82,11 @@ int DefaultIndex(const Box &b) {
 }
 
 void Paint(Box *b, HDC hdc, int cx, int cy) {
-  PaintBoxFrame(hdc, cx, cy, b->caption.c_str());
+  warm::PaintFrame(hdc, cx, cy, b->caption.c_str(), kTitleH);
   int oldMode = SetBkMode(hdc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(hdc, look::kText);
-  HGDIOBJ oldFont = SelectObject(hdc, look::TextFont());
-  if (b->type & MB_ICONMASK) look::DrawBoxIcon(hdc, kPad, kCaptionHeight + kPad, b->type);
+  COLORREF oldColor = SetTextColor(hdc, warm::kInk);
+  HGDIOBJ oldFont = SelectObject(hdc, warm::LabelFont());
+  if (b->type & MB_ICONMASK) look::DrawBoxIcon(hdc, kPad, kCaptionHeight + kGap, b->type);
   RECT tr = b->textRect;
   DrawTextA(hdc, b->text.c_str(), -1, &tr, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(hdc, oldFont);
@@ -95,6 +99,19 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window *w = FromHandle(hwnd);
   Box *b = w ? reinterpret_cast<Box *>(w->userData) : nullptr;
   switch (msg) {
+    case WM_DRAWITEM:
+      if (const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(lp); dis && b) {
+        const int id = static_cast<int>(dis->CtlID);
+        const char *label = "";
+        for (const Button &bt : b->buttons)
+          if (bt.id == id) label = bt.label;
+        // What turns back or stops is red, the rest green, as in the program's dialogs.
+        const bool back = id == IDCANCEL || id == IDNO || id == IDABORT;
+        warm::DrawCandyButton(dis->hDC, dis->rcItem, label, back ? warm::kRed : warm::kGreen,
+                              (dis->itemState & ODS_SELECTED) != 0,
+                              (dis->itemState & ODS_FOCUS) != 0);
+      }
+      return TRUE;
     case WM_COMMAND:
       if (b && HIWORD(wp) == BN_CLICKED) {
         b->result = LOWORD(wp);
@@ -179,11 +196,11 @@ struct Layout {
 // Sizes the box around its text and caption, centred on the screen.
 Layout LayOut(Box *box) {
   HDC screen = GetDC(nullptr);
-  HGDIOBJ oldFont = SelectObject(screen, look::TextFont());
+  HGDIOBJ oldFont = SelectObject(screen, warm::LabelFont());
   RECT measure{0, 0, kMaxTextWidth, 0};
   DrawTextA(screen, box->text.c_str(), -1, &measure,
             DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-  SelectObject(screen, look::BoldFont());
+  SelectObject(screen, warm::TitleFont());
   RECT capMeasure{0, 0, 700, 0};
   DrawTextA(screen, box->caption.c_str(), -1, &capMeasure,
             DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
@@ -200,10 +217,11 @@ Layout LayOut(Box *box) {
                    static_cast<int>(capMeasure.right - capMeasure.left) + 2 * kPad, 280});
   l.cx = std::min(l.cx, kScreenWidth - 20);
   int body = std::max(textH, hasIcon ? kIcon : 0);
-  l.cy = std::min(kCaptionHeight + kPad + body + kPad + kButtonH + kPad, kScreenHeight - 20);
+  l.cy = std::min(kCaptionHeight + kGap + body + 2 * kGap + kButtonH + kGap + warm::kRim,
+                  kScreenHeight - 20);
   l.x = (kScreenWidth - l.cx) / 2;
   l.y = (kScreenHeight - l.cy) / 2;
-  int textTop = kCaptionHeight + kPad + (body - textH) / 2;
+  int textTop = kCaptionHeight + kGap + (body - textH) / 2;
   box->textRect = RECT{kPad + iconSpace, textTop, l.cx - kPad, textTop + textH};
   return l;
 }
@@ -235,10 +253,9 @@ bool CreateBoxWindows(Box *box, const Layout &l, Window *owner) {
       CreateWindowExA(WS_EX_TOPMOST, kMessageBoxClass, box->caption.c_str(), WS_POPUP, l.x, l.y,
                       l.cx, l.cy, owner ? owner->hwnd : nullptr, nullptr, nullptr, box);
   if (!box->hwnd) return false;
-  int bx = (l.cx - l.buttonsW) / 2, by = l.cy - kPad - kButtonH;
+  int bx = (l.cx - l.buttonsW) / 2, by = l.cy - warm::kRim - kGap - kButtonH;
   for (int i = 0; i < static_cast<int>(box->buttons.size()); ++i) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                  (i == DefaultIndex(*box) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
     HWND bh = CreateWindowExA(0, "button", box->buttons[i].label, style,
                               bx + i * (kButtonW + kButtonGap), by, kButtonW, kButtonH, box->hwnd,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(box->buttons[i].id)),

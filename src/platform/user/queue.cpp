@@ -332,8 +332,13 @@ namespace {
 // How the backend calls up: the display's input, the program thread, the present. Registered
 // while the program starts, before anything can run on a program thread.
 constexpr backend::Host kHost{
-    QueueRawInput,          IsGuiThread,           OnOtherThread, present::OnProgramClockRead,
-    present::OnProgramIdle, present::MarkAllDirty,
+    QueueRawInput,
+    IsGuiThread,
+    OnOtherThread,
+    present::OnProgramClockRead,
+    present::OnProgramIdle,
+    present::MarkAllDirty,
+    EndSessionForLostDisplay,
 };
 [[maybe_unused]] const bool g_hostSet = (backend::SetHost(&kHost), true);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/contracts.h"
+#include "user/queue.h"
 #include "user/window.h"
 
 namespace tbw {
@@ -28,7 +29,7 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
-void EndProcess(int code) {
+[[noreturn]] void EndProcess(int code) {
   std::fflush(nullptr);
   _exit(code);
 }
@@ -68,6 +69,23 @@ void Watch() {
 }
 
 }  // namespace
+
+void EndSessionForLostDisplay() {
+  static std::atomic<bool> ending{false};
+  if (!ending.exchange(true))
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSessionEndGraceMs));
+      EndProcess(1);
+    }).detach();
+  // Nothing can be shown or asked any more: the program is told, and the process ends
+  // whatever it answers.
+  if (user::IsGuiThread()) {
+    EndSession(static_cast<LPARAM>(ENDSESSION_LOGOFF));
+    EndProcess(0);
+  }
+  PostLayerTask([] { EndSessionForLostDisplay(); });
+  for (;;) pause();
+}
 
 void WatchSessionEndSignals() {
   static std::atomic<bool> started{false};

@@ -52,7 +52,9 @@ class Launcher : public ::testing::Test {
     fs::create_directories(prefix_ / "games");
     fs::copy_file(fs::path(TB_SOURCE_DIR) / "resources/linux/tintabel3",
                   prefix_ / "games/tintabel3");
-    Put(prefix_ / "lib/tintabel3/tintabel3", "#!/bin/sh\necho \"ran in $(pwd) with $*\"\n");
+    Put(prefix_ / "lib/tintabel3/tintabel3",
+        "#!/bin/sh\necho \"ran in $(pwd) with $*\"\n"
+        "[ -z \"${TB_LAUNCH_ERROR:-}\" ] || echo \"told: $TB_LAUNCH_ERROR\"\n");
     chmod((prefix_ / "lib/tintabel3/tintabel3").c_str(), 0755);
     Put(prefix_ / "share/tintabel3/BAT.TB3", kShippedPage);
     Put(prefix_ / "share/tintabel3/tintabel3.mid", kNewTune);
@@ -124,14 +126,27 @@ TEST_F(Launcher, ATuneThatIsALinkIsKept) {
   EXPECT_EQ(kOldTune, Get(root_ / "elsewhere.mid"));
 }
 
-TEST_F(Launcher, HelpAndVersionGoToTheProgramAndTouchNothing) {
-  for (const char *option : {"--help", "--version"}) {
+TEST_F(Launcher, AnyOptionGoesToTheProgramAndTouchesNothing) {
+  for (const char *option : {"--help", "--version", "--bogus"}) {
     int code = -1;
     EXPECT_EQ("ran in " + fs::current_path().string() + " with " + option + "\n",
               Launch(option, &code));
     EXPECT_EQ(0, code);
   }
   EXPECT_FALSE(fs::exists(root_ / "home")) << "no folder made";
+}
+
+// A home folder in which the child's folder cannot be made: the program is started to say
+// why in its box, rather than the launcher failing on a terminal nobody sees.
+TEST_F(Launcher, AFolderThatCannotBeMadeIsToldByTheProgram) {
+  Put(root_ / "home", "a file where the home folder should be");
+  int code = -1;
+  const std::string out = Launch("", &code);
+  EXPECT_EQ(0, code) << out;
+  EXPECT_EQ("ran in " + fs::current_path().string() +
+                " with \ntold: Tintabel 3 cannot start: the folder for the pictures, " +
+                play_.string() + ", cannot be made or written (Not a directory).\n",
+            out);
 }
 
 // The list holds the tune this build ships: a new tune must add its line (the old ones stay,

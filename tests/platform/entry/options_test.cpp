@@ -1,5 +1,5 @@
 // --help and --version answer on standard output and end with 0, without a display, a
-// window or a file written.
+// window or a file written; anything else is refused with the help text and 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +52,23 @@ TEST(Options, HelpAndVersionAnswerOnStandardOutputAndEnd) {
   EXPECT_EQ(0, version.code);
   EXPECT_EQ("Tintabel 3 " TB_VERSION "\n", version.out);
   EXPECT_EQ("", version.err);
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing written in the folder";
+  std::filesystem::remove_all(base);
+}
+
+TEST(Options, AnythingElseIsRefusedWithTheHelpTextAndTwo) {
+  char base[] = "/tmp/tb-options-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(base));
+  const std::string folder = std::string(base) + "/run";
+  std::filesystem::create_directory(folder);
+  for (const char *option : {"--bogus", "-h", "page.TB3", "--help-me"}) {
+    Answer a = RunProgram(option, folder);
+    EXPECT_EQ(2, a.code) << option;
+    EXPECT_EQ("", a.out) << option;
+    EXPECT_EQ(0u, a.err.rfind(std::string("tintabel3: unknown option '") + option + "'\n", 0))
+        << a.err;
+    EXPECT_NE(std::string::npos, a.err.find("Usage: tintabel3 [--help | --version]\n")) << a.err;
+  }
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing written in the folder";
   std::filesystem::remove_all(base);
 }

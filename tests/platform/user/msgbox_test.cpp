@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "commdlg/warm_look.h"
 #include "common/test_window.h"
 #include "recorder.h"
 #include "user/window.h"
@@ -118,6 +119,38 @@ TEST(MessageBox, ModalOwnerDisabledMeanwhileClickChoosesAndOwnerGetsFocusBack) {
   EXPECT_TRUE(IsWindowEnabled(g_main));
   EXPECT_EQ(GetActiveWindow(), g_main);
   EXPECT_EQ(GetFocus(), g_main);
+  EndBoxProgram();
+}
+
+// The layer's boxes are the system's on Linux: drawn in the program's warm look (its rim and
+// cream card, its candy buttons), the caption as the program gave it on the card, not on a
+// blue title bar.
+TEST(MessageBox, IsDrawnInTheProgramsWarmLook) {
+  StartBoxProgram(false);
+  using namespace tbw::user;
+  const tbw::IRect r = ScreenRect(TopLevels().back());
+  auto rgb = [](COLORREF c) {
+    return static_cast<uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+  };
+  EXPECT_EQ(rgb(tbw::warm::kInk), tbh::Pixel(r.left, r.top)) << "the rim's outline";
+  const int card = tbw::warm::kRim + 3;
+  EXPECT_EQ(rgb(tbw::warm::kCard), tbh::Pixel(r.left + card, r.top + card)) << "the card";
+  int ink = 0, blue = 0;
+  for (int y = r.top; y < r.top + tbw::warm::kRim + 44; y++)
+    for (int x = r.left; x < r.right; x++) {
+      const bool onCard = x >= r.left + card && x < r.right - card && y >= r.top + card;
+      ink += onCard && tbh::Pixel(x, y) == rgb(tbw::warm::kInk);
+      blue += tbh::Pixel(x, y) == 0x4682C8;
+    }
+  EXPECT_GT(ink, 100) << "the caption in brown ink on the card";
+  EXPECT_EQ(0, blue) << "no blue title bar";
+  const POINT retry = BoxButton(IDRETRY), cancel = BoxButton(IDCANCEL);
+  const uint32_t green = tbh::Pixel(retry.x, retry.y - 12),
+                 red = tbh::Pixel(cancel.x, cancel.y - 12);
+  EXPECT_GT(green >> 8 & 0xFF, green >> 16 & 0xFF) << "Retry is a green candy button";
+  EXPECT_GT(red >> 16 & 0xFF, red >> 8 & 0xFF) << "Cancel is a red one";
+  tbh::PressKey(VK_ESCAPE);
+  ASSERT_TRUE(tbh::WaitIdle());
   EndBoxProgram();
 }
 

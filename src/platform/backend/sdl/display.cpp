@@ -12,9 +12,11 @@
 #include <unordered_map>
 
 #include "backend/sdl/letterbox.h"
+#include "backend/sdl/lost_display.h"
 #include "backend/sdl/present_path.h"
 #include "backend/sdl/sdl.h"
 #include "backend/sdl/session_bus.h"
+#include "backend/sdl/x11_window.h"
 #include "core/env.h"
 #include "winapi.h"
 
@@ -82,6 +84,15 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void Queue(const backend::RawInput &in) { backend::TheHost().queueInput(in); }
 
+// Set once the window system is gone: from then on the display touches nothing of it (any
+// call would only find the broken connection again) while the session ends.
+std::atomic<bool> g_lost{false};
+
+void OnDisplayLost() {
+  g_lost.store(true);
+  backend::TheHost().displayLost();
+}
+
 class SdlDisplay final : public backend::Display {
  public:
   // SDL falls back to drivers that draw into memory only when no window system answers; a
@@ -107,7 +118,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void EnsureWindow() override {
-    if (window_ || failed_) return;
+    if (window_ || failed_ || g_lost.load()) return;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -119,7 +130,8 @@ class SdlDisplay final : public backend::Display {
       failed_ = true;
       return;
     }
-    window_ = SDL_CreateWindow("Tintabel 3", 0, 0, kWidth, kHeight,
+    const SDL_Point at = PointerOutputOrigin();
+    window_ = SDL_CreateWindow("Tintabel 3", at.x, at.y, kWidth, kHeight,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!window_) {
       SDL_Log("cannot create the window: %s", SDL_GetError());
@@ -127,12 +139,13 @@ class SdlDisplay final : public backend::Display {
       return;
     }
     wakeEvent_ = SDL_RegisterEvents(1);
+    CatchLostX11Display(OnDisplayLost);
     ready_.store(true);
   }
 
   void ShowWindow(bool show) override {
     EnsureWindow();
-    if (!window_) return;
+    if (!Live()) return;
     if (show) {
       SDL_ShowWindow(window_);
       SDL_RaiseWindow(window_);
@@ -142,7 +155,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void RaiseWindow() override {
-    if (!window_) return;
+    if (!Live()) return;
     SDL_RaiseWindow(window_);
     // Without a window manager raising leaves the keyboard with the other window, while the
     // program already counts itself active: take the focus too.
@@ -150,11 +163,11 @@ class SdlDisplay final : public backend::Display {
   }
 
   void MinimizeWindow() override {
-    if (window_) SDL_MinimizeWindow(window_);
+    if (Live()) SDL_MinimizeWindow(window_);
   }
 
   void RestoreWindow() override {
-    if (window_) {
+    if (Live()) {
       SDL_RestoreWindow(window_);
       SDL_RaiseWindow(window_);
     }
@@ -162,12 +175,13 @@ class SdlDisplay final : public backend::Display {
 
   bool SetFullscreen(bool on) override {
     EnsureWindow();
-    if (!window_) return false;
+    if (!Live()) return false;
     if (on) {
       // Cover the desktop first by size: without a window manager the full-screen request
       // alone is not carried out, although SDL reports the new size.
       SDL_Rect b;
-      if (OutputBounds(&b)) {
+      if (OutputBounds(&b, false)) {
+        covered_ = b;
         // Each call waits on the X server: none where the window is made to the output's size.
         if (!Covers(b)) {
           SDL_SetWindowPosition(window_, b.x, b.y);
@@ -196,7 +210,7 @@ class SdlDisplay final : public backend::Display {
 
   void SetWindowIcon(const CursorImage &image) override {
     EnsureWindow();
-    if (!window_ || image.argb.empty()) return;
+    if (!Live() || image.argb.empty()) return;
     SDL_Surface *s = SurfaceOf(image);
     if (!s) return;
     SDL_SetWindowIcon(window_, s);
@@ -205,11 +219,11 @@ class SdlDisplay final : public backend::Display {
 
   void SetWindowTitle(const char *title) override {
     EnsureWindow();
-    if (window_ && title) SDL_SetWindowTitle(window_, title);
+    if (Live() && title) SDL_SetWindowTitle(window_, title);
   }
 
   void ShowMouseCursor(const CursorImage *image, int systemId, bool visible) override {
-    if (!window_) return;
+    if (!Live()) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     if (!visible) return;
     SDL_Cursor *c = image && !image->argb.empty() ? ImageCursor(*image) : nullptr;
@@ -218,6 +232,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void ForgetCursorImage(const CursorImage *image) override {
+    if (g_lost.load()) return;
     auto it = cursors_.find(image);
     if (it == cursors_.end()) return;
     if (it->second) {
@@ -228,7 +243,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void WarpMouse(int x, int y) override {
-    if (!window_) return;
+    if (!Live()) return;
     // The frame may be scaled: the window pixel that shows the frame point.
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -237,6 +252,7 @@ class SdlDisplay final : public backend::Display {
   }
 
   void Present(const Surface &screen, const IRect &area) override {
+    if (!Live()) return;
     IRect a = area;
     // The path is made at the first present, when the window has its full-screen size, and
     // again only when that size really changes (some drivers keep drawing into a buffer of
@@ -258,17 +274,24 @@ class SdlDisplay final : public backend::Display {
     if (screen.width != kWidth || screen.height != kHeight) a = IRect{};
     if (Debug()) path_->LogState();
     path_->Present(screen, a);
+    if (fullscreen_ && !marked_) {
+      // Now that the first frame is out: the window manager is told that this window is the
+      // full-screen one (no Move or Iconify in its menu, no Alt+drag), to be kept on top.
+      marked_ = true;
+      X11MarkFullscreenAbove(window_);
+    }
   }
 
   void PumpEvents() override {
-    if (!window_) return;
+    if (!Live()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    FollowOutput();
   }
 
   void Wait(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
             int timeoutMs) override {
-    if (window_) {
+    if (Live()) {
       lock.unlock();
       SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 1000 : timeoutMs);
       PumpEvents();
@@ -282,16 +305,65 @@ class SdlDisplay final : public backend::Display {
 
   void Wake(std::condition_variable &cv) override {
     cv.notify_all();
-    if (!ready_.load()) return;
+    if (!ready_.load() || g_lost.load()) return;
     SDL_Event e{};
     e.type = wakeEvent_;
     SDL_PushEvent(&e);
   }
 
  private:
-  bool OutputBounds(SDL_Rect *b) {
+  bool Live() const { return window_ && !g_lost.load(); }
+
+  // The output the window is on. SDL keeps the outputs' sizes from when its video started:
+  // where one output was the whole X screen, the screen's own size is asked for instead (a
+  // change of resolution). A screen larger than its one output is left to SDL's answer. The
+  // start-up takes SDL's answer, which is fresh then, without a request to the server.
+  bool OutputBounds(SDL_Rect *b, bool askScreen = true) {
     const int display = SDL_GetWindowDisplayIndex(window_);
-    return SDL_GetDisplayBounds(display < 0 ? 0 : display, b) == 0;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, b) != 0) return false;
+    int w = 0, h = 0;
+    if (askScreen && screenIsOutput_ != 0 && SDL_GetNumVideoDisplays() == 1 &&
+        X11ScreenSize(window_, &w, &h)) {
+      if (screenIsOutput_ < 0) screenIsOutput_ = b->x == 0 && b->y == 0 && b->w == w && b->h == h;
+      if (screenIsOutput_) *b = SDL_Rect{0, 0, w, h};
+    }
+    return true;
+  }
+
+  // Where a new window goes: the top-left corner of the output the pointer is on, so that the
+  // program comes up on the screen in use.
+  static SDL_Point PointerOutputOrigin() {
+    const int n = SDL_GetNumVideoDisplays();
+    if (n < 2) return SDL_Point{0, 0};
+    SDL_Point p{0, 0};
+    SDL_GetGlobalMouseState(&p.x, &p.y);
+    for (int i = 0; i < n; i++) {
+      SDL_Rect b;
+      if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&p, &b)) return SDL_Point{b.x, b.y};
+    }
+    return SDL_Point{0, 0};
+  }
+
+  // Every few tenths of a second: an output whose size changed (or a window moved onto
+  // another one) is covered again, and the frame letterboxed anew at the next present. Only
+  // a change of the output is acted on, so a window manager that keeps the window elsewhere
+  // is not fought.
+  void FollowOutput() {
+    const Uint32 now = SDL_GetTicks();
+    if (!fullscreen_ || static_cast<Sint32>(now - nextFollow_) < 0) return;
+    nextFollow_ = now + kFollowMs;
+    // SDL's own full screen (asked for when a window manager placed the window elsewhere)
+    // is the window manager's to keep on the output.
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) || !(flags & SDL_WINDOW_SHOWN))
+      return;
+    SDL_Rect b;
+    if (!OutputBounds(&b) || SDL_RectEquals(&b, &covered_)) return;
+    covered_ = b;
+    if (Covers(b)) return;
+    if (Debug()) SDL_Log("the output is now %dx%d at %d,%d: covering it", b.w, b.h, b.x, b.y);
+    SDL_SetWindowPosition(window_, b.x, b.y);
+    SDL_SetWindowSize(window_, b.w, b.h);
   }
 
   bool Covers(const SDL_Rect &b) {
@@ -438,6 +510,7 @@ class SdlDisplay final : public backend::Display {
         backend::TheHost().screenLost();
         break;
       case SDL_WINDOWEVENT_EXPOSED:
+        if (path_) path_->Exposed();
         backend::TheHost().screenLost();
         break;
       default:
@@ -451,6 +524,11 @@ class SdlDisplay final : public backend::Display {
   std::unique_ptr<PresentPath> path_;
   int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
   bool fullscreen_ = false;
+  int screenIsOutput_ = -1;  // the X screen was the one output at the first look (-1: unseen)
+  bool marked_ = false;      // the window manager has been told the window is full screen
+  SDL_Rect covered_{};       // the output last covered
+  Uint32 nextFollow_ = 0;    // SDL_GetTicks() of the next look at the output's size
+  static constexpr Uint32 kFollowMs = 250;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;
   std::unordered_map<int, SDL_Cursor *> systemCursors_;

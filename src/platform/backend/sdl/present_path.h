@@ -20,6 +20,9 @@ class PresentPath {
   // A pointer position in window pixels to the frame point shown there. The renderer path's
   // logical size makes SDL report frame points already.
   virtual void WindowToFrame(int * /*x*/, int * /*y*/) {}
+  // The window system lost what the window showed (another window, a menu was over it): the
+  // next present puts back all of it, the black bars beside the frame included.
+  virtual void Exposed() {}
   // TB_SDL_DEBUG: one log line about what the path draws with.
   virtual void LogState() = 0;
 };

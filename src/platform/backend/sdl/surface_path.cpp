@@ -52,6 +52,9 @@ class SurfacePath final : public PresentPath {
 
   void WindowToFrame(int *x, int *y) override { box_.ToFrame(x, y); }
 
+  // The bars stay black in the window surface; only the window system's copy was spoilt.
+  void Exposed() override { fullUpdate_ = true; }
+
   void LogState() override {
     SDL_Log("present: window surface %dx%d, frame at %d,%d %dx%d%s", outW_, outH_, box_.x, box_.y,
             box_.w, box_.h, direct_ ? "" : " (converted)");
