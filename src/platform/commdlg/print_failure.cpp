@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "commdlg/ansi_text.h"
-#include "commdlg/warm_look.h"
+#include "user/warm_look.h"
 #include "user/box_window.h"
 #include "user/modal.h"
 #include "user/state.h"

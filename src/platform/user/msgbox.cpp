@@ -9,7 +9,7 @@
 #include <deque>
 #include <mutex>
 
-#include "commdlg/warm_look.h"
+#include "user/warm_look.h"
 #include "core/contracts.h"
 #include "user/box_window.h"
 #include "user/look.h"

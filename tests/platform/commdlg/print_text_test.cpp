@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commdlg/ansi_text.h"
-#include "commdlg/warm_look.h"
+#include "user/warm_look.h"
 #include "winapi.h"
 
 namespace {

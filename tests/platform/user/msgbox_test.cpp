@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "commdlg/warm_look.h"
+#include "user/warm_look.h"
 #include "common/test_window.h"
 #include "recorder.h"
 #include "user/window.h"

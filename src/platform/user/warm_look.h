@@ -1,5 +1,5 @@
-// The look of the program's own dialogs, for the boxes that stand in for the system's around
-// printing: a warm rim with a stitched line round a cream card, brown ink, and glossy
+// The look of the layer's own boxes and dialogs (message boxes, the Print dialog and its
+// failure box): a warm rim with a stitched line round a cream card, brown ink, and glossy
 // rounded "candy" buttons with white lettering outlined in brown.
 #pragma once
 #include <string>

@@ -1,4 +1,4 @@
-#include "commdlg/warm_look.h"
+#include "user/warm_look.h"
 
 #include <algorithm>
 #include <cmath>
