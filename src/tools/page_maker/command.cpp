@@ -52,19 +52,23 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   int threshold = options->threshold;
   const std::optional<ColouringPage> page = PageFromDrawing(options->drawing, threshold, why);
   if (!page) return Fail(err, options->drawing + " cannot be used: " + why);
-  const int count = static_cast<int>(page->regions.size());
-  if (count < kMinRegions || count > kMaxRegions)
-    return Fail(err, options->drawing + " is not made into a page: " + RefusalReason(count) +
-                         " Nothing was written.");
-
   out << options->drawing << ": line below grey level " << threshold
-      << (options->threshold ? " (as asked)" : " (chosen from the picture)") << "\n";
-  ReportRegions(*page, out);
+      << (options->threshold ? " (as asked)" : " (chosen from the picture)")
+      << " of the paper evened out to white\n";
+  const PageMeasures measures = MeasurePage(*page);
+  ReportRegions(*page, measures, out);
+  const std::string refusal = JudgePage(*page, measures, threshold, options->threshold != 0);
 
+  // A refused page's preview too: it shows the parent what went wrong.
   if (!options->preview.empty()) {
     if (!WritePreview(*page, options->preview, why)) return Fail(err, why);
     out << "Preview: " << options->preview << "\n";
   }
+  if (!refusal.empty())
+    return Fail(err, options->drawing + " is not made into a page: " + refusal +
+                         (options->preview.empty() ? " No page was written."
+                                                   : " No page was written; the preview shows "
+                                                     "what came out."));
   if (!pageFile) {
     out << "No page was replaced (name one with --as).\n";
     return 0;

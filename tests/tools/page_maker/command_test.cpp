@@ -11,6 +11,7 @@
 #include "common/byte_files.h"
 #include "common/scratch_files.h"
 #include "run_page_maker.h"
+#include "photo_copies.h"
 #include "sample_drawings.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,7 @@ struct Refused {
   const char *name;
   std::string (*make)();
   const char *says;
+  bool judged = false;  // read and made, then judged unusable: the preview shows why
 };
 
 void PrintTo(const Refused &c, std::ostream *os) { *os << c.name; }
@@ -157,18 +159,26 @@ TEST_P(RefusedDrawing, ExitsWithAMessageAndWritesNothing) {
   EXPECT_EQ("the child's page", Text("BAT.TB3"));
   EXPECT_FALSE(fs::exists("BAT.TB3.bak"));
   EXPECT_FALSE(fs::exists("BAT.TB3.new"));
-  EXPECT_FALSE(fs::exists("preview.png"));
+  EXPECT_EQ(GetParam().judged, fs::exists("preview.png"));
+  if (GetParam().judged)
+    EXPECT_NE(std::string::npos, run.err.find("the preview shows what came out")) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PageMaker, RefusedDrawing,
-    ::testing::Values(Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
-                      Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
-                      Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, SVG or PDF"},
-                      Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, SVG or PDF"},
-                      Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
-                      Refused{"OpenCircle", OpenCircle, "gives 2 regions, too few to colour"},
-                      Refused{"Photo", PhotoLike, "more than a page can take (400)"}),
+    ::testing::Values(
+        Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
+        Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
+        Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, SVG or PDF"},
+        Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, SVG or PDF"},
+        Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
+        Refused{"OpenCircle", OpenCircle, "gives 2 regions at grey level 143, too few to colour",
+                true},
+        Refused{"BlankSheet", BlankSheet, "no lines were found on it at grey level", true},
+        Refused{"FaintSheet", FaintSheet, "no lines were found on it at grey level", true},
+        Refused{"Photo", PhotoLike, "of it came out as line at grey level", true},
+        Refused{"SmoothPhoto", SmoothPhoto, "of it came out as line at grey level", true},
+        Refused{"Silhouette", Silhouette, "58 % of it came out as line", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
