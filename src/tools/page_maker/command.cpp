@@ -6,6 +6,7 @@
 #include "tools/page_maker/page_folder.h"
 #include "tools/page_maker/preview.h"
 #include "tools/page_maker/report.h"
+#include "tools/page_maker/running_copy.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,11 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
                      "there is no page \"" + options->page + "\"; the pages are " + PageNames());
     if (folder.empty()) folder = DefaultPagesFolder();
     if (folder.empty()) return Mistake(err, "no pages folder is known here: name one with --into");
+    if (PagesInUse(folder, !options->folder.empty()))
+      return Fail(err,
+                  "Tintabel 3 is running: close it first, then make the page again (the running "
+                  "program would save the page it has open over the new one). Nothing was "
+                  "written.");
   }
 
   std::error_code ec;
