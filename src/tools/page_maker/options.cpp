@@ -5,13 +5,18 @@ namespace pagemaker {
 const char *const kUsage =
     "usage: tintabel3-page DRAWING [--as PAGE] [--into FOLDER] [--preview FILE.png]"
     " [--threshold N]\n"
-    "  Turns a line drawing (PNG, JPEG, SVG or PDF) into a Tintabel 3 colouring page.\n"
+    "  Turns a line drawing (PNG, JPEG, SVG or PDF) into a Tintabel 3 colouring page, or\n"
+    "  refuses one a child cannot colour (a blank sheet, a photo) and says why.\n"
     "  --as PAGE        replace that page: BAT, BUSHBABY, KIWI, SNAIL, WALRUS or BUY_ME3\n"
-    "                   (the old one is kept as PAGE.TB3.bak); without it nothing is replaced\n"
+    "                   (the old one is kept as PAGE.TB3.bak); without it nothing is\n"
+    "                   replaced, and never while Tintabel 3 runs\n"
     "  --into FOLDER    the pages folder (default: the child's own)\n"
     "  --preview FILE   a PNG with every region the child can fill in its own colour\n"
-    "  --threshold N    grey level 1..255 below which a pixel is line (default: from the\n"
-    "                   picture); higher keeps fainter lines\n";
+    "  --threshold N    grey level 1..255, on the paper evened out to white, below which a\n"
+    "                   pixel is line (default: from the picture); higher keeps fainter\n"
+    "                   lines\n"
+    "  --help, -h       this text\n"
+    "  See tintabel3-page(1).\n";
 
 namespace {
 bool ParseThreshold(const std::string &text, int &value) {

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -204,6 +206,25 @@ TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
     EXPECT_NE(std::string::npos, run.err.find("usage: tintabel3-page DRAWING")) << run.err;
     EXPECT_EQ("the parent's drawing", Text("x.png"));
   }
+}
+
+// The options --help lists are the ones the manual page describes, and the other way round.
+TEST_F(PageMakerCommand, HelpListsTheOptionsOfTheManualPage) {
+  const std::regex option(R"(\\?-\\?-([a-z]+))");
+  auto options = [&](const std::string &text, const std::string &lineStart) {
+    std::set<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line, before; std::getline(lines, line); before = line)
+      if (line.rfind(lineStart, 0) == 0 && (lineStart != ".B" || before == ".TP"))
+        for (std::sregex_iterator m(line.begin(), line.end(), option), end; m != end; ++m)
+          found.insert((*m)[1]);
+    return found;
+  };
+  const PageMakerRun run = RunPageMakerProgram({"--help"});
+  ASSERT_EQ(0, run.code) << run.err;
+  const std::set<std::string> help = options(run.out, "  --");
+  EXPECT_EQ(options(Text(TB_SOURCE_DIR "/resources/linux/tintabel3-page.1"), ".B"), help);
+  EXPECT_TRUE(help.count("threshold")) << run.out;
 }
 
 }  // namespace
