@@ -60,7 +60,7 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   if (!page) return Fail(err, options->drawing + " cannot be used: " + why);
   out << options->drawing << ": line below grey level " << threshold
       << (options->threshold ? " (as asked)" : " (chosen from the picture)")
-      << " of the paper evened out to white\n";
+      << ", its paper evened out to white\n";
   const PageMeasures measures = MeasurePage(*page);
   ReportRegions(*page, measures, out);
   const std::string refusal = JudgePage(*page, measures, threshold, options->threshold != 0);

@@ -66,8 +66,9 @@ void EachNeighbour(int x, int y, int w, int h, F f) {
     }
 }
 
-// Cells far darker than the brightest paper (below 3/5 of it) are not paper: the table around the
-// sheet where they reach the picture's edge, a black area of the drawing elsewhere. Both take the
+// Cells far darker than the brightest paper (below 3/5 of it) are not paper: a black area of
+// the drawing, or where they reach the picture's edge and are not black (a fifth of the paper
+// or more, as a table is under the same light), the table around the sheet. Both take the
 // paper of the cells around them; the table's are left out of the sheet.
 Box SheetAndPaper(std::vector<uint8_t> &paper, int gridW, int gridH, int cellPixels, int width,
                   int height) {
@@ -75,13 +76,16 @@ Box SheetAndPaper(std::vector<uint8_t> &paper, int gridW, int gridH, int cellPix
   std::vector<uint8_t> sorted = paper;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(n * 9 / 10), sorted.end());
   const int brightest = sorted[n * 9 / 10];
-  std::vector<uint8_t> dark(n), outside(n, 0);
-  for (size_t i = 0; i < n; i++) dark[i] = paper[i] * 5 < brightest * 3;
+  std::vector<uint8_t> dark(n), table(n), outside(n, 0);
+  for (size_t i = 0; i < n; i++) {
+    dark[i] = paper[i] * 5 < brightest * 3;
+    table[i] = dark[i] && paper[i] * 5 >= brightest;
+  }
   std::vector<int> queue;
   for (int y = 0; y < gridH; y++)
     for (int x = 0; x < gridW; x++) {
       const int i = y * gridW + x;
-      if ((x == 0 || y == 0 || x == gridW - 1 || y == gridH - 1) && dark[i]) {
+      if ((x == 0 || y == 0 || x == gridW - 1 || y == gridH - 1) && table[i]) {
         outside[i] = 1;
         queue.push_back(i);
       }
@@ -89,7 +93,7 @@ Box SheetAndPaper(std::vector<uint8_t> &paper, int gridW, int gridH, int cellPix
   for (size_t head = 0; head < queue.size(); head++) {
     const int i = queue[head];
     EachNeighbour(i % gridW, i / gridW, gridW, gridH, [&](int k) {
-      if (dark[k] && !outside[k] && (k % gridW == i % gridW || k / gridW == i / gridW)) {
+      if (table[k] && !outside[k] && (k % gridW == i % gridW || k / gridW == i / gridW)) {
         outside[k] = 1;
         queue.push_back(k);
       }

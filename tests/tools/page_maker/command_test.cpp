@@ -96,6 +96,11 @@ TEST_F(PageMakerCommand, WithoutAsItWritesThePreviewAndReportsTheRegionsOnly) {
                                                "XDG_DATA_HOME='" + here + "/xdg'");
   ASSERT_EQ(0, run.code) << run.err;
   EXPECT_FALSE(fs::exists("xdg")) << "no pages folder is touched without --as";
+  EXPECT_NE(std::string::npos,
+            run.out.find(": line below grey level 143 (chosen from the picture), "
+                         "its paper evened out to white\nLine: 4 % of the "
+                         "drawing; in regions to colour: 96 %\n"))
+      << run.out;
   EXPECT_NE(std::string::npos, run.out.find("Regions to colour: 3 (smallest ")) << run.out;
   // The outside region reaches the sheet's edge, the halves of the circle do not.
   EXPECT_NE(std::string::npos, run.out.find("Touching the edge of the picture: 1 region:\n"

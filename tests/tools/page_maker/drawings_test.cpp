@@ -295,4 +295,18 @@ TEST(Fitting, CropsToTheDrawingAndKeepsAWhiteMargin) {
   }
 }
 
+// Black ground along the sheet's foot is part of the drawing, not a table round the sheet:
+// the page keeps it.
+TEST(Fitting, KeepsABlackAreaAtTheSheetsEdge) {
+  ktest::ScratchDir dir{"tb-fit"};
+  Canvas c = House();
+  c.Paint([&](int x, int y) { return y >= 760 ? uint8_t(0) : c.At(x, y); });
+  std::string why;
+  int level = 0;
+  const auto page = pagemaker::PageFromDrawing(Save(c, "ground"), level, why);
+  ASSERT_TRUE(page) << why;
+  EXPECT_EQ(c.H(), page->placement.source.y1) << "the page goes down to the sheet's foot";
+  EXPECT_EQ(pagemaker::kPageHeight, page->placement.top + page->placement.height);
+}
+
 }  // namespace
