@@ -167,8 +167,9 @@ TEST_P(RefusedDrawing, ExitsWithAMessageAndWritesNothing) {
   EXPECT_FALSE(fs::exists("BAT.TB3.bak"));
   EXPECT_FALSE(fs::exists("BAT.TB3.new"));
   EXPECT_EQ(GetParam().judged, fs::exists("preview.png"));
-  if (GetParam().judged)
+  if (GetParam().judged) {
     EXPECT_NE(std::string::npos, run.err.find("the preview shows what came out")) << run.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

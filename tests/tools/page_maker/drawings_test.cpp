@@ -188,10 +188,11 @@ TEST_P(Drawing, GivesItsRegionsEachClosedWithLinesTwoPixelsWide) {
   }
   for (const pagemaker::Region &r : page->regions)
     EXPECT_GE(r.pixels, pagemaker::kMinRegionPixels) << "region at " << r.x << ", " << r.y;
-  if (c.minRegions >= pagemaker::kMinRegions)
+  if (c.minRegions >= pagemaker::kMinRegions) {
     EXPECT_EQ(
         "", pagemaker::JudgePage(*page, pagemaker::MeasurePage(*page), threshold, c.threshold != 0))
         << file << " makes a page";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PageMaker, Drawing, ::testing::ValuesIn(kDrawings),
