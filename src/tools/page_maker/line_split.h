@@ -35,8 +35,9 @@ struct LineSplit {
 // The paper estimated and the level chosen from the picture, or `askedLevel` (1..255) used.
 LineSplit SplitLineFromPaper(const GreyImage &image, int askedLevel);
 
-// The level of each pixel of row y (the paper's brightness there scaled by `split.level`
-// over 255): a pixel darker than its entry is line.
+// The level of each pixel of row y of the picture `split` was made of, `width` its width
+// (the paper's brightness there scaled by `split.level` over 255): a pixel darker than its
+// entry is line.
 void RowLevels(const LineSplit &split, int y, int width, uint8_t *levels);
 
 }  // namespace pagemaker
