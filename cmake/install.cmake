@@ -42,7 +42,9 @@ install(FILES ${TB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/
 find_program(TB_GZIP gzip REQUIRED)
 set(TB_MAN_GZ ${TB_GEN}/doc/tintabel3.6.gz)
 set(TB_CHANGELOG_GZ ${TB_GEN}/doc/changelog.gz)
-foreach(pair "tintabel3.6|${TB_MAN_GZ}" "changelog|${TB_CHANGELOG_GZ}")
+set(TB_PAGE_MAN_GZ ${TB_GEN}/doc/tintabel3-page.1.gz)
+foreach(pair "tintabel3.6|${TB_MAN_GZ}" "changelog|${TB_CHANGELOG_GZ}"
+        "tintabel3-page.1|${TB_PAGE_MAN_GZ}")
   string(REPLACE "|" ";" pair ${pair})
   list(GET pair 0 source)
   list(GET pair 1 gz)
@@ -54,9 +56,10 @@ foreach(pair "tintabel3.6|${TB_MAN_GZ}" "changelog|${TB_CHANGELOG_GZ}")
     COMMENT "Compressing ${source}"
     VERBATIM)
 endforeach()
-add_custom_target(tb_docs DEPENDS ${TB_MAN_GZ} ${TB_CHANGELOG_GZ})
+add_custom_target(tb_docs DEPENDS ${TB_MAN_GZ} ${TB_CHANGELOG_GZ} ${TB_PAGE_MAN_GZ})
 add_dependencies(tintabel3 tb_docs)
 install(FILES ${TB_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${TB_PAGE_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TB_CHANGELOG_GZ} ${CMAKE_SOURCE_DIR}/resources/linux/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tintabel3)
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tools/page_maker/components.h"
+#include "tools/page_maker/fit_page.h"
 #include "tools/page_maker/images.h"
 
 namespace pagemaker {
@@ -22,6 +23,8 @@ struct ColouringPage {
   LineMask lines;               // the page's line art, every region closed
   Components components;        // the regions: label[i] 1..count, 0 on line
   std::vector<Region> regions;  // regions[k - 1] for label k
+  Placement placement;          // where the drawing lies on the page
+  int contrast = 255;           // between the drawing's line and paper, as found
 };
 
 ColouringPage MakeColouringPage(LineMask fitted);

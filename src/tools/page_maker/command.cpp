@@ -6,6 +6,7 @@
 #include "tools/page_maker/page_folder.h"
 #include "tools/page_maker/preview.h"
 #include "tools/page_maker/report.h"
+#include "tools/page_maker/running_copy.h"
 #include "tools/page_maker/utf8_paths.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,11 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
                      "there is no page \"" + options->page + "\"; the pages are " + PageNames());
     if (folder.empty()) folder = DefaultPagesFolder();
     if (folder.empty()) return Mistake(err, "no pages folder is known here: name one with --into");
+    if (PagesInUse(folder, !options->folder.empty()))
+      return Fail(err,
+                  "Tintabel 3 is running: close it first, then make the page again (the running "
+                  "program would save the page it has open over the new one). Nothing was "
+                  "written.");
   }
 
   const fs::path drawing = PathFromUtf8(options->drawing);
@@ -55,19 +61,23 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   int threshold = options->threshold;
   const std::optional<ColouringPage> page = PageFromDrawing(drawing, threshold, why);
   if (!page) return Fail(err, options->drawing + " cannot be used: " + why);
-  const int count = static_cast<int>(page->regions.size());
-  if (count < kMinRegions || count > kMaxRegions)
-    return Fail(err, options->drawing + " is not made into a page: " + RefusalReason(count) +
-                         " Nothing was written.");
-
   out << options->drawing << ": line below grey level " << threshold
-      << (options->threshold ? " (as asked)" : " (chosen from the picture)") << "\n";
-  ReportRegions(*page, out);
+      << (options->threshold ? " (as asked)" : " (chosen from the picture)")
+      << ", its paper evened out to white\n";
+  const PageMeasures measures = MeasurePage(*page);
+  ReportRegions(*page, measures, out);
+  const std::string refusal = JudgePage(*page, measures, threshold, options->threshold != 0);
 
+  // A refused page's preview too: it shows the parent what went wrong.
   if (!options->preview.empty()) {
     if (!WritePreview(*page, preview, why)) return Fail(err, why);
     out << "Preview: " << options->preview << "\n";
   }
+  if (!refusal.empty())
+    return Fail(err, options->drawing + " is not made into a page: " + refusal +
+                         (options->preview.empty() ? " No page was written."
+                                                   : " No page was written; the preview shows "
+                                                     "what came out."));
   if (!pageFile) {
     out << "No page was replaced (name one with --as).\n";
     return 0;

@@ -9,8 +9,13 @@ std::optional<ColouringPage> PageFromDrawing(const std::filesystem::path &drawin
                                              std::string &why) {
   std::optional<GreyImage> image = ReadDrawing(drawing, why);
   if (!image) return std::nullopt;
-  if (threshold <= 0) threshold = OtsuThreshold(*image);
-  return MakeColouringPage(FitToPage(*image, threshold));
+  const LineSplit split = SplitLineFromPaper(*image, threshold);
+  threshold = split.level;
+  FittedPage fitted = FitToPage(*image, split);
+  ColouringPage page = MakeColouringPage(std::move(fitted.lines));
+  page.placement = fitted.placement;
+  page.contrast = split.contrast;
+  return page;
 }
 
 }  // namespace pagemaker

@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "tools/page_maker/colouring_page.h"
+#include "tools/page_maker/judge_page.h"
 
 namespace pagemaker {
 
-// A page takes this many regions: fewer is no colouring page, more is a photo or shading.
-inline constexpr int kMinRegions = 3;
-inline constexpr int kMaxRegions = 400;
-
-// The drawing read, fitted, split at `threshold` (chosen from the picture when it is 0;
-// the level used comes back in it) and made colourable.
+// The drawing read, its paper evened out, split at `threshold` (chosen from the picture when
+// it is 0; the level used comes back in it), fitted and made colourable.
 std::optional<ColouringPage> PageFromDrawing(const std::filesystem::path &drawing, int &threshold,
                                              std::string &why);
 

@@ -6,12 +6,15 @@ const char *const kUsage =
     "usage: tintabel3-page DRAWING [--as PAGE] [--into FOLDER] [--preview FILE.png]"
     " [--threshold N]\n"
 #ifdef _WIN32
-    "  Turns a line drawing (PNG or JPEG) into a Tintabel 3 colouring page.\n"
+    "  Turns a line drawing (PNG or JPEG) into a Tintabel 3 colouring page, or refuses one a\n"
+    "  child cannot colour (a blank sheet, a photo) and says why.\n"
 #else
-    "  Turns a line drawing (PNG, JPEG, SVG or PDF) into a Tintabel 3 colouring page.\n"
+    "  Turns a line drawing (PNG, JPEG, SVG or PDF) into a Tintabel 3 colouring page, or\n"
+    "  refuses one a child cannot colour (a blank sheet, a photo) and says why.\n"
 #endif
     "  --as PAGE        replace that page: BAT, BUSHBABY, KIWI, SNAIL, WALRUS or BUY_ME3\n"
-    "                   (the old one is kept as PAGE.TB3.bak); without it nothing is replaced\n"
+    "                   (the old one is kept as PAGE.TB3.bak); without it nothing is\n"
+    "                   replaced, and never while Tintabel 3 runs\n"
 #ifdef _WIN32
     "  --into FOLDER    the pages folder (default: the child's own, or the folder of a\n"
     "                   portable copy when the page maker is beside its pages)\n"
@@ -19,8 +22,11 @@ const char *const kUsage =
     "  --into FOLDER    the pages folder (default: the child's own)\n"
 #endif
     "  --preview FILE   a PNG with every region the child can fill in its own colour\n"
-    "  --threshold N    grey level 1..255 below which a pixel is line (default: from the\n"
-    "                   picture); higher keeps fainter lines\n";
+    "  --threshold N    grey level 1..255, on the paper evened out to white, below which a\n"
+    "                   pixel is line (default: from the picture); higher keeps fainter\n"
+    "                   lines\n"
+    "  --help, -h       this text\n"
+    "  See tintabel3-page(1).\n";
 
 namespace {
 bool ParseThreshold(const std::string &text, int &value) {

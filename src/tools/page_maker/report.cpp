@@ -1,14 +1,16 @@
 #include "tools/page_maker/report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
-
-#include "tools/page_maker/make_page.h"
 
 namespace pagemaker {
 
-void ReportRegions(const ColouringPage &page, std::ostream &out) {
+void ReportRegions(const ColouringPage &page, const PageMeasures &measures, std::ostream &out) {
   const std::vector<Region> &regions = page.regions;
+  out << "Line: " << std::lround(measures.ink * 100)
+      << " % of the drawing; in regions to colour: " << std::lround(measures.fillable * 100)
+      << " %\n";
   if (regions.empty()) {
     out << "Regions to colour: none\n";
     return;
@@ -26,17 +28,6 @@ void ReportRegions(const ColouringPage &page, std::ostream &out) {
   for (const Region &r : regions)
     if (r.touchesEdge)
       out << "  the region at " << r.x << ", " << r.y << " (" << r.pixels << " pixels)\n";
-}
-
-std::string RefusalReason(int count) {
-  if (count < kMinRegions)
-    return "it gives " + std::to_string(count) + (count == 1 ? " region" : " regions") +
-           ", too few to colour (a page needs " + std::to_string(kMinRegions) +
-           "): are its lines very faint? Try --threshold 200.";
-  return "it gives " + std::to_string(count) + " regions, more than a page can take (" +
-         std::to_string(kMaxRegions) +
-         "): it looks like a photo or a shaded picture. Use a line drawing, or try a lower "
-         "--threshold.";
 }
 
 }  // namespace pagemaker

@@ -3,12 +3,11 @@
 #include <ostream>
 
 #include "tools/page_maker/colouring_page.h"
+#include "tools/page_maker/judge_page.h"
 
 namespace pagemaker {
 
-void ReportRegions(const ColouringPage &page, std::ostream &out);
-
-// Why a page with `count` regions is refused, in a parent's words.
-std::string RefusalReason(int count);
+// The regions found, the share of line, and the regions at the picture's edge.
+void ReportRegions(const ColouringPage &page, const PageMeasures &measures, std::ostream &out);
 
 }  // namespace pagemaker

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "common/byte_files.h"
 #include "common/scratch_files.h"
 #include "run_page_maker.h"
+#include "photo_copies.h"
 #include "sample_drawings.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +96,11 @@ TEST_F(PageMakerCommand, WithoutAsItWritesThePreviewAndReportsTheRegionsOnly) {
                                                "XDG_DATA_HOME='" + here + "/xdg'");
   ASSERT_EQ(0, run.code) << run.err;
   EXPECT_FALSE(fs::exists("xdg")) << "no pages folder is touched without --as";
+  EXPECT_NE(std::string::npos,
+            run.out.find(": line below grey level 143 (chosen from the picture), "
+                         "its paper evened out to white\nLine: 4 % of the "
+                         "drawing; in regions to colour: 96 %\n"))
+      << run.out;
   EXPECT_NE(std::string::npos, run.out.find("Regions to colour: 3 (smallest ")) << run.out;
   // The outside region reaches the sheet's edge, the halves of the circle do not.
   EXPECT_NE(std::string::npos, run.out.find("Touching the edge of the picture: 1 region:\n"
@@ -120,6 +128,7 @@ struct Refused {
   const char *name;
   std::string (*make)();
   const char *says;
+  bool judged = false;  // read and made, then judged unusable: the preview shows why
 };
 
 void PrintTo(const Refused &c, std::ostream *os) { *os << c.name; }
@@ -157,18 +166,27 @@ TEST_P(RefusedDrawing, ExitsWithAMessageAndWritesNothing) {
   EXPECT_EQ("the child's page", Text("BAT.TB3"));
   EXPECT_FALSE(fs::exists("BAT.TB3.bak"));
   EXPECT_FALSE(fs::exists("BAT.TB3.new"));
-  EXPECT_FALSE(fs::exists("preview.png"));
+  EXPECT_EQ(GetParam().judged, fs::exists("preview.png"));
+  if (GetParam().judged) {
+    EXPECT_NE(std::string::npos, run.err.find("the preview shows what came out")) << run.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PageMaker, RefusedDrawing,
-    ::testing::Values(Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
-                      Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
-                      Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, SVG or PDF"},
-                      Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, SVG or PDF"},
-                      Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
-                      Refused{"OpenCircle", OpenCircle, "gives 2 regions, too few to colour"},
-                      Refused{"Photo", PhotoLike, "more than a page can take (400)"}),
+    ::testing::Values(
+        Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
+        Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
+        Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, SVG or PDF"},
+        Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, SVG or PDF"},
+        Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
+        Refused{"OpenCircle", OpenCircle, "gives 2 regions at grey level 143, too few to colour",
+                true},
+        Refused{"BlankSheet", BlankSheet, "no lines were found on it at grey level", true},
+        Refused{"FaintSheet", FaintSheet, "no lines were found on it at grey level", true},
+        Refused{"Photo", PhotoLike, "of it came out as line at grey level", true},
+        Refused{"SmoothPhoto", SmoothPhoto, "of it came out as line at grey level", true},
+        Refused{"Silhouette", Silhouette, "58 % of it came out as line", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
@@ -194,6 +212,25 @@ TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
     EXPECT_NE(std::string::npos, run.err.find("usage: tintabel3-page DRAWING")) << run.err;
     EXPECT_EQ("the parent's drawing", Text("x.png"));
   }
+}
+
+// The options --help lists are the ones the manual page describes, and the other way round.
+TEST_F(PageMakerCommand, HelpListsTheOptionsOfTheManualPage) {
+  const std::regex option(R"(\\?-\\?-([a-z]+))");
+  auto options = [&](const std::string &text, const std::string &lineStart) {
+    std::set<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line, before; std::getline(lines, line); before = line)
+      if (line.rfind(lineStart, 0) == 0 && (lineStart != ".B" || before == ".TP"))
+        for (std::sregex_iterator m(line.begin(), line.end(), option), end; m != end; ++m)
+          found.insert((*m)[1]);
+    return found;
+  };
+  const PageMakerRun run = RunPageMakerProgram({"--help"});
+  ASSERT_EQ(0, run.code) << run.err;
+  const std::set<std::string> help = options(run.out, "  --");
+  EXPECT_EQ(options(Text(TB_SOURCE_DIR "/resources/linux/tintabel3-page.1"), ".B"), help);
+  EXPECT_TRUE(help.count("threshold")) << run.out;
 }
 
 }  // namespace

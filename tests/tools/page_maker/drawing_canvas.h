@@ -1,5 +1,5 @@
 // Drawings made at test time: a grey canvas to draw lines, rings and noise on, written as PNG
-// or JPEG, and the page points that a drawing's own points land on.
+// or JPEG.
 #pragma once
 #include <stb_image_write.h>
 
@@ -9,8 +9,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "tools/page_maker/images.h"
 
 class Canvas {
  public:
@@ -81,14 +79,3 @@ class Canvas {
   int w_, h_;
   std::vector<uint8_t> px_;
 };
-
-// Where a point of a drawing of w x h lands on the page it is fitted into.
-struct PagePoint {
-  int x, y;
-};
-inline PagePoint OnPage(double x, double y, double w, double h) {
-  const double scale = std::min(pagemaker::kPageWidth / w, pagemaker::kPageHeight / h);
-  const int left = (pagemaker::kPageWidth - int(std::lround(w * scale))) / 2;
-  const int top = (pagemaker::kPageHeight - int(std::lround(h * scale))) / 2;
-  return {int(left + x * scale), int(top + y * scale)};
-}

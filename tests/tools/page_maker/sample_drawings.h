@@ -10,13 +10,14 @@
 #include "common/byte_files.h"
 #include "drawing_canvas.h"
 
-// A circle with a horizontal diameter, on a page-sized sheet: three regions (above, below,
+// A circle with a horizontal diameter, on a page-sized sheet and as tall as the page inside
+// its margins (so the page's pixels are the drawing's): three regions (above, below,
 // outside), the circle's top cut by a gap `gap` pixels wide. A closed 6 x 6 box in a corner
 // is too small to colour.
 inline std::string CircleWithGap(int gap) {
   Canvas c(660, 460);
-  c.Ring(330, 230, 180, 3, 0);
-  c.Line(150, 230, 510, 230, 3, 0);
+  c.Ring(330, 230, 218, 3, 0);
+  c.Line(112, 230, 548, 230, 3, 0);
   c.Erase(330, 0, 330 + gap, 230);
   c.Rect(600, 400, 605, 405, 1, 0);
   const std::string name = "circle-gap-" + std::to_string(gap) + ".png";
