@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "core/contracts.h"
 #include "kernel/file_faults.h"
 #include "page/animation_lock.h"
 #include "run_process.h"
@@ -23,6 +24,8 @@ constexpr char kDirVar[] = "TB_SESSION_END_DIR";
 constexpr char kSignalVar[] = "TB_SESSION_END_SIGNAL";
 constexpr int kNotEnded = 3;
 constexpr BYTE kColouring = 57;
+// Each flush to the disk on a slow card or stick; a save makes two.
+constexpr int kSlowFlushMs = 1000;
 
 // How many pixels of the page file hold colour index `index`.
 int CountIndex(const std::string &file, int index) {
@@ -97,12 +100,14 @@ TEST(SessionEndRole, TheSignalEndsTheProgramWhateverIsUp) {
     tbh::Click(70 + x, 70 + y);
   } else if (scenario == "disk-full") {
     tbw::InjectFileFault(1, tbw::FileFault::kFail, ERROR_DISK_FULL);
+  } else if (scenario == "slow-disk") {
+    tbw::SlowFileFlushes(kSlowFlushMs);
   } else if (scenario == "wipe") {
     SignalWhen([] { return bAnimating != 0; });
     tbh::TypeChar('c');
   }
   if (scenario != "fill" && scenario != "wipe") SendSignal();
-  std::this_thread::sleep_for(std::chrono::seconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(tbw::kSessionEndGraceMs + 5000));
   std::_Exit(kNotEnded);
 }
 
@@ -149,6 +154,15 @@ TEST_F(SessionEndTest, ASaveThatFailsThenEndsTheProgramWithoutABox) {
   const std::vector<uint8_t> seeded = ReadBytes("BAT.TB3");
   EXPECT_EQ(0, RunCase("disk-full", SIGTERM));
   EXPECT_EQ(seeded, ReadBytes("BAT.TB3")) << "the page file as it was";
+}
+
+// A save on a slow disk takes longer than a program that hangs would be given: it is waited
+// for, and the process ends with 0 once it is done, nothing of it left behind.
+TEST_F(SessionEndTest, ASaveOnASlowDiskIsWaitedFor) {
+  const int coloured = SavedColouring();
+  EXPECT_EQ(0, RunCase("slow-disk", SIGTERM));
+  EXPECT_EQ(coloured, CountIndex("BAT.TB3", kColouring));
+  EXPECT_FALSE(std::filesystem::exists("BAT.TB3.tmp"));
 }
 
 // The page as the animation left it is saved: the fill's first points, the colouring that
