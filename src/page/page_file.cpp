@@ -136,6 +136,15 @@ int LoadPage(const char *fileName) {
   return 1;
 }
 
+int PageFileLoads(const char *fileName) {
+  HFILE hf = _lopen(fileName, OF_READ | OF_SHARE_DENY_WRITE);
+  if (hf == HFILE_ERROR) return 0;
+  PAGEREAD page;
+  bool ok = ReadPageFile(hf, page);
+  _lclose(hf);
+  return ok;
+}
+
 int DrawPage(HDC hdc) {
   if (!lpDib) return 0;
   const int w = PageWidth(), h = PageHeight();

@@ -30,6 +30,8 @@ int SavePage(const char *fileName);
 // SavePage without the box: the reason of a failure goes to *pdwError (0 when there was no
 // page to save).
 int WritePageFile(const char *fileName, DWORD *pdwError);
+// Whether `fileName` would load as a page; nothing is shown and the page in memory stays.
+int PageFileLoads(const char *fileName);
 int DrawPage(HDC hdc);
 // At start-up, before any page is loaded: finishes a save of `fileName` that a crash cut
 // short in the page file itself, and removes the temporary file of one cut short beside it

@@ -93,7 +93,7 @@ static int SaveInPlace(const char *fileName, const PAGEIMAGE &page) {
   char journalName[MAX_PATH];
   bool bJournal = WriteJournal(hPage, fileName, page, journalName);
   DWORD dwError = 0;
-  OVERWRITE result = OverwriteWithPage(hPage, page, &dwError);
+  OVERWRITE result = OverwriteWithPage(hPage, page, bJournal, &dwError);
   CloseHandle(hPage);
   // A torn page keeps its journal, which puts the new page in at the next start.
   if (bJournal && result != OVERWRITE_TORN) DropJournal(journalName);
