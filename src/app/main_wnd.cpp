@@ -10,6 +10,7 @@
 #include "dialogs/dialog_kit.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/print.h"
+#include "page/animation.h"
 #include "page/fill.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
@@ -41,8 +42,9 @@ static void SavePageOnClose(BOOL bSessionEnd) {
 
 // The session ends (shutdown, restart, log-off): the process may be ended as soon as this
 // returns, whatever is up (a dialog, a box, a fill), so the page is saved now and the
-// ending screen is not waited for.
+// ending screen is not waited for. A fill or a wipe under way is finished first, at once.
 static void OnEndSession() {
+  FinishAnimationAtOnce();
   SavePageOnClose(TRUE);
   MidiManager.StopMusic();
   RestoreScreenMode();

@@ -1,7 +1,8 @@
 // The end of the session: SIGTERM, SIGHUP and SIGINT reach the program as Windows' session
 // end (WM_QUERYENDSESSION, WM_ENDSESSION). The page is saved and the process ends with 0
 // without the ending screen, whatever is up: a dialog, a box, the Print dialog, a fill or a
-// wipe. Each case runs the program in a child process, which the signal ends.
+// wipe (which is finished first, at once). Each case runs the program in a child process,
+// which the signal ends.
 #include <signal.h>
 #include <unistd.h>
 
@@ -165,15 +166,28 @@ TEST_F(SessionEndTest, ASaveOnASlowDiskIsWaitedFor) {
   EXPECT_FALSE(std::filesystem::exists("BAT.TB3.tmp"));
 }
 
-// The page as the animation left it is saved: the fill's first points, the colouring that
-// the wipe had not reached yet.
-TEST_F(SessionEndTest, DuringAFillOrAWipeThePageIsSavedAsItStands) {
+// A fill or a wipe under way is finished at once and the finished page saved: the whole
+// region in the fill's colour, with none of the colouring around it left beside it; the whole
+// page wiped, and marked so.
+TEST_F(SessionEndTest, DuringAFillOrAWipeThePageIsSavedFinished) {
   const std::vector<uint8_t> seeded = ReadBytes("BAT.TB3");
   EXPECT_EQ(0, RunCase("fill", SIGTERM));
   EXPECT_GT(CountIndex("BAT.TB3", 29), 0) << "the fill's colour";
+  const std::vector<uint8_t> b = ReadBytes("BAT.TB3");
+  const int w = apptest::Field<int32_t>(b, 18), h = apptest::Field<int32_t>(b, 22);
+  const uint8_t *px = b.data() + apptest::Field<uint32_t>(b, 10);
+  int frontier = 0;
+  for (int i = 0; i < w * h; i++) {
+    if (px[i] != 29) continue;
+    const int x = i % w, y = i / w;
+    frontier += (x > 0 && px[i - 1] == kColouring) + (x + 1 < w && px[i + 1] == kColouring) +
+                (y > 0 && px[i - w] == kColouring) + (y + 1 < h && px[i + w] == kColouring);
+  }
+  EXPECT_EQ(0, frontier) << "pixels of the region left unfilled beside filled ones";
   WriteBytes("BAT.TB3", seeded);
   EXPECT_EQ(0, RunCase("wipe", SIGTERM));
-  EXPECT_GT(CountIndex("BAT.TB3", kColouring), 0) << "the colouring not yet wiped";
+  EXPECT_EQ(0, CountIndex("BAT.TB3", kColouring)) << "colouring the wipe had not reached";
+  EXPECT_EQ(1, apptest::Field<uint16_t>(ReadBytes("BAT.TB3"), 6)) << "the page marked clear";
 }
 
 }  // namespace
