@@ -31,7 +31,7 @@ static int bEnding = 0;
 static void SavePageOnClose(BOOL bSessionEnd) {
   if (bQuitSaved) return;
   bQuitSaved = 1;  // first: a session end under a box that the save shows saves no more
-  if (ScreenState != SCREEN_MAIN || !CurrentPageInMemory()) return;
+  if (ScreenState != SCREEN_MAIN || !CurrentPageInMemory() || !PageHoldsNewColouring()) return;
   if (bSessionEnd) {
     DWORD dwError;
     WritePageFile(PageFiles[nPage], &dwError);
@@ -73,7 +73,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case ID_QUIT:
       MidiManager.StopMusic();
       bQuitSaved = 1;
-      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
+      if (CurrentPageInMemory() && PageHoldsNewColouring()) SavePage(PageFiles[nPage]);
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:

@@ -133,6 +133,7 @@ int LoadPage(const char *fileName) {
   DescribeAsEightBitPage(page);
   bmfhPage = page.fh;
   bmiPage = page.info;
+  NotePageAsInFile();
   return 1;
 }
 

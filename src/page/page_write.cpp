@@ -4,6 +4,16 @@
 
 #define OLD_BYTES_KEPT (8UL << 20)
 
+DWORD Checksum(DWORD sum, const BYTE *bytes, DWORD count) {
+  for (DWORD i = 0; i < count; i++) sum = (sum ^ bytes[i]) * 16777619u;
+  return sum;
+}
+
+DWORD PageImageSum(const PAGEIMAGE &page) {
+  return Checksum(Checksum(CHECKSUM_START, page.header, PAGE_HEADER_BYTES), page.pixels,
+                  page.pixelBytes);
+}
+
 bool WriteAll(HANDLE hFile, const void *bytes, DWORD count) {
   DWORD written = 0;
   return WriteFile(hFile, bytes, count, &written, NULL) && written == count;

@@ -11,6 +11,12 @@ struct PAGEIMAGE {
   DWORD pixelBytes;
 };
 
+// FNV-1a, carried on over several blocks from CHECKSUM_START.
+#define CHECKSUM_START 2166136261u
+DWORD Checksum(DWORD sum, const BYTE *bytes, DWORD count);
+// The checksum of the page's bytes as its file holds them.
+DWORD PageImageSum(const PAGEIMAGE &page);
+
 // Writes `count` bytes at the file's current position; false unless all were written.
 bool WriteAll(HANDLE hFile, const void *bytes, DWORD count);
 // Writes the page at the file's current position.

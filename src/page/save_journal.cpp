@@ -17,13 +17,6 @@ static const char JOURNAL_MAGIC[4] = {'T', 'B', 'J', '2'};
 #define JOURNAL_FIXED_BYTES 24  // magic, name length, old length and checksum, page length, sum
 #define JOURNAL_MAX_BYTES (JOURNAL_FIXED_BYTES + MAX_PATH + PAGE_HEADER_BYTES + PAGE_BUFFER_BYTES)
 
-// FNV-1a, carried on over several blocks.
-static DWORD Checksum(DWORD sum, const BYTE *bytes, DWORD count) {
-  for (DWORD i = 0; i < count; i++) sum = (sum ^ bytes[i]) * 16777619u;
-  return sum;
-}
-#define CHECKSUM_START 2166136261u
-
 // Makes `folder` unless it is there.
 static bool MakeFolder(const char *folder) {
   return CreateDirectoryA(folder, NULL) || GetLastError() == ERROR_ALREADY_EXISTS;
@@ -70,12 +63,6 @@ static bool SumOfFile(HANDLE hFile, DWORD *pLength, DWORD *pSum) {
   *pLength = length;
   *pSum = sum;
   return true;
-}
-
-// The checksum of the page as its file holds it.
-static DWORD SumOfPage(const PAGEIMAGE &page) {
-  return Checksum(Checksum(CHECKSUM_START, page.header, PAGE_HEADER_BYTES), page.pixels,
-                  page.pixelBytes);
 }
 
 bool WriteJournal(HANDLE hPage, const char *fileName, const PAGEIMAGE &page, char *journalName) {
@@ -169,7 +156,7 @@ static FOUND Inspect(const char *fileName, BYTE *bytes, JOURNAL &journal, char *
     } else if (!SumOfFile(hPage, &length, &sum)) {
       found = FOUND_OTHER;
     } else if (length == PAGE_HEADER_BYTES + journal.page.pixelBytes &&
-               sum == SumOfPage(journal.page)) {
+               sum == PageImageSum(journal.page)) {
       found = FOUND_SAVED;
     } else {
       found = length == journal.oldLength && sum == journal.oldSum ? FOUND_UNSAVED : FOUND_OTHER;
