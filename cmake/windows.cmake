@@ -94,3 +94,9 @@ target_compile_definitions(music_stop PRIVATE NOMINMAX)
 target_link_options(music_stop PRIVATE -static -static-libgcc -static-libstdc++)
 target_link_libraries(music_stop PRIVATE winmm)
 set_target_properties(music_stop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# A console driver that ends the program's session in the middle of a fill, as Windows does
+# (run under Wine by scripts/test-windows-endings).
+add_executable(end_session tests/windows/end_session.cpp)
+target_link_options(end_session PRIVATE -static -static-libgcc -static-libstdc++)
+set_target_properties(end_session PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_kit.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/print.h"
+#include "page/animation.h"
 #include "page/fill.h"
 #include "page/page_file.h"
 #include "page/page_list.h"
@@ -30,7 +31,7 @@ static int bEnding = 0;
 static void SavePageOnClose(BOOL bSessionEnd) {
   if (bQuitSaved) return;
   bQuitSaved = 1;  // first: a session end under a box that the save shows saves no more
-  if (ScreenState != SCREEN_MAIN || !CurrentPageInMemory()) return;
+  if (ScreenState != SCREEN_MAIN || !CurrentPageInMemory() || !PageHoldsNewColouring()) return;
   if (bSessionEnd) {
     DWORD dwError;
     WritePageFile(PageFiles[nPage], &dwError);
@@ -41,8 +42,9 @@ static void SavePageOnClose(BOOL bSessionEnd) {
 
 // The session ends (shutdown, restart, log-off): the process may be ended as soon as this
 // returns, whatever is up (a dialog, a box, a fill), so the page is saved now and the
-// ending screen is not waited for.
+// ending screen is not waited for. A fill or a wipe under way is finished first, at once.
 static void OnEndSession() {
+  FinishAnimationAtOnce();
   SavePageOnClose(TRUE);
   MidiManager.StopMusic();
   RestoreScreenMode();
@@ -71,7 +73,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case ID_QUIT:
       MidiManager.StopMusic();
       bQuitSaved = 1;
-      if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
+      if (CurrentPageInMemory() && PageHoldsNewColouring()) SavePage(PageFiles[nPage]);
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:

@@ -5,6 +5,7 @@
 #include "page/animation_lock.h"
 #include "page/fill.h"
 #include "page/page_file.h"
+#include "page/wipe.h"
 #include "sound/sound_effects.h"
 
 int bAnimating;
@@ -87,4 +88,9 @@ void HandleOneWaitingMessage() {
   }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
+}
+
+void FinishAnimationAtOnce() {
+  FinishFillAtOnce();
+  FinishWipeAtOnce();
 }

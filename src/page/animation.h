@@ -25,3 +25,6 @@ void DrawAnimationFrame();
 // Handles at most one waiting message of the thread. Input and commands are dropped, a
 // close or quit request is held back until EndAnimation, everything else is dispatched.
 void HandleOneWaitingMessage();
+// The session ends inside a fill or a wipe: it is finished at once, without drawing, so that
+// the page saved next is the one the child asked for. Nothing without one under way.
+void FinishAnimationAtOnce();

@@ -14,6 +14,16 @@ DWORD dwFrameTick;
 DWORD dwLoopSoundDue;
 int bLoopSound;
 
+// The running fill's frontier and colour, for a session end that cannot wait for it.
+static PointQueue *pFillQueue;
+static int nFillColour;
+
+void FinishFillAtOnce() {
+  if (!pFillQueue) return;
+  while (!pFillQueue->IsEmpty()) SpreadFromHead(*pFillQueue, nFillColour);
+  bPageClear = 0;
+}
+
 int OnPageClick(HWND hwnd, LPARAM lParam) {
   // A click that was already queued when a fill or wipe began must not start another inside it.
   if (bAnimating || lpDib == nullptr) return 0;
@@ -62,6 +72,8 @@ void FloodFill(int x, int y, int colour) {
   PointQueue queue(x, y);
   *PagePixel(x, y) = static_cast<BYTE>(colour);
   int nPoints = 0;
+  pFillQueue = &queue;
+  nFillColour = colour;
   while (!queue.IsEmpty()) {
     SpreadFromHead(queue, colour);
     dwTick = GetTickCount();
@@ -73,6 +85,7 @@ void FloodFill(int x, int y, int colour) {
     }
     HandleOneWaitingMessage();
   }
+  pFillQueue = nullptr;
   DrawAnimationFrame();
   if (bLoopSound) StopSoundEffect();
 }

@@ -21,3 +21,7 @@ void SpreadFromHead(PointQueue &queue, int colour);
 
 // Fills the four-neighbour region of page point (x, y) with colour, animated.
 void FloodFill(int x, int y, int colour);
+// Called from inside a running fill (a message it handles): paints the rest of its region at
+// once, drawing nothing, so that the page is the filled one; the fill then ends. Nothing
+// without a fill under way.
+void FinishFillAtOnce();

@@ -140,7 +140,17 @@ int LoadPage(const char *fileName) {
   DescribeAsEightBitPage(page);
   bmfhPage = page.fh;
   bmiPage = page.info;
+  NotePageAsInFile();
   return 1;
+}
+
+int PageFileLoads(const char *fileName) {
+  HFILE hf = _lopen(fileName, OF_READ | OF_SHARE_DENY_WRITE);
+  if (hf == HFILE_ERROR) return 0;
+  PAGEREAD page;
+  bool ok = ReadPageFile(hf, page);
+  _lclose(hf);
+  return ok;
 }
 
 int DrawPage(HDC hdc) {

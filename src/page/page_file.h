@@ -25,11 +25,19 @@ extern BYTE *lpDibPrint;  // the page turned a quarter, with a 4-pixel border, f
 
 int LoadPage(const char *fileName);
 // Writes the page into `fileName`, replacing what it held; 1 when it is there. A failure is
-// told once per page file and run, in a box naming the file and the reason.
+// told in a box naming the file and the reason: once per page file and run, and once per run
+// for a folder or page that cannot be written (access denied, write-protected).
 int SavePage(const char *fileName);
+// Whether the page in memory holds colouring that its file lacks: it differs from the page as
+// it was loaded or last saved. A page left as it was needs no save.
+int PageHoldsNewColouring();
+// The page in memory is as its file holds it (after a load or a save).
+void NotePageAsInFile();
 // SavePage without the box: the reason of a failure goes to *pdwError (0 when there was no
 // page to save).
 int WritePageFile(const char *fileName, DWORD *pdwError);
+// Whether `fileName` would load as a page; nothing is shown and the page in memory stays.
+int PageFileLoads(const char *fileName);
 int DrawPage(HDC hdc);
 // At start-up, before any page is loaded: finishes a save of `fileName` that a crash cut
 // short in the page file itself, and removes the temporary file of one cut short beside it

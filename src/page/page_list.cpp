@@ -50,11 +50,12 @@ void LoadFirstPage() {
   SetCursor(hcurEdit);
 }
 
-// Saves the page being left and loads the next loadable one in direction `step`.
+// Saves the page being left (if it holds new colouring) and loads the next loadable one in
+// direction `step`.
 // After one full turn without a loadable page (the one just saved included) the program
 // cannot go on: the same end as at the first load.
 static int StepPage(HWND hwnd, int step) {
-  if (CurrentPageInMemory()) SavePage(PageFiles[nPage]);
+  if (CurrentPageInMemory() && PageHoldsNewColouring()) SavePage(PageFiles[nPage]);
   int tries = 0;
   do {
     if (tries++ == PAGE_COUNT) {

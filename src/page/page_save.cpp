@@ -93,7 +93,7 @@ static int SaveInPlace(const char *fileName, const PAGEIMAGE &page) {
   char journalName[MAX_PATH];
   bool bJournal = WriteJournal(hPage, fileName, page, journalName);
   DWORD dwError = 0;
-  OVERWRITE result = OverwriteWithPage(hPage, page, &dwError);
+  OVERWRITE result = OverwriteWithPage(hPage, page, bJournal, &dwError);
   CloseHandle(hPage);
   // A torn page keeps its journal, which puts the new page in at the next start.
   if (bJournal && result != OVERWRITE_TORN) DropJournal(journalName);
@@ -155,17 +155,44 @@ static int SaveOverPage(const char *fileName, const PAGEIMAGE &page) {
   return SaveInPlace(fileName, page);
 }
 
+// The page in memory as its file is to hold it, its headers put together in `header`
+// (PAGE_HEADER_BYTES); false when there is no page to save.
+static bool PageImageInMemory(BYTE *header, PAGEIMAGE &page) {
+  const long long w = PageWidth(), h = PageHeight();
+  if (!lpDib || w <= 0 || h <= 0 || w * h > (long long)PAGE_BUFFER_BYTES) return false;
+  memcpy(header, &bmfhPage, sizeof bmfhPage);
+  memcpy(header + sizeof bmfhPage, &bmiPage, sizeof bmiPage);
+  page.header = header;
+  page.pixels = lpDib;
+  page.pixelBytes = (DWORD)(w * h);
+  return true;
+}
+
+// The checksum of the page as it was loaded from its file or last saved into one.
+static DWORD dwSumInFile;
+static bool bSumInFile = false;
+
+void NotePageAsInFile() {
+  BYTE header[PAGE_HEADER_BYTES];
+  PAGEIMAGE page;
+  bSumInFile = PageImageInMemory(header, page);
+  if (bSumInFile) dwSumInFile = PageImageSum(page);
+}
+
+int PageHoldsNewColouring() {
+  BYTE header[PAGE_HEADER_BYTES];
+  PAGEIMAGE page;
+  if (!PageImageInMemory(header, page)) return 0;
+  return !bSumInFile || PageImageSum(page) != dwSumInFile;
+}
+
 int WritePageFile(const char *fileName, DWORD *pdwError) {
   dwSaveError = 0;
   int ok = 0;
-  const long long w = PageWidth(), h = PageHeight();
+  BYTE header[PAGE_HEADER_BYTES];
+  PAGEIMAGE page;
   // Never replace a page file with a page that is not there.
-  if (lpDib && w > 0 && h > 0 && w * h <= (long long)PAGE_BUFFER_BYTES) {
-    BYTE header[PAGE_HEADER_BYTES];
-    memcpy(header, &bmfhPage, sizeof bmfhPage);
-    memcpy(header + sizeof bmfhPage, &bmiPage, sizeof bmiPage);
-    PAGEIMAGE page = {header, lpDib, (DWORD)(w * h)};
-
+  if (PageImageInMemory(header, page)) {
     DWORD attributes = GetFileAttributesA(fileName);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       DWORD dwError = GetLastError();
@@ -178,6 +205,7 @@ int WritePageFile(const char *fileName, DWORD *pdwError) {
       ok = SaveOverPage(fileName, page);
     }
   }
+  if (ok) NotePageAsInFile();
   if (pdwError) *pdwError = ok ? 0 : dwSaveError;
   return ok;
 }
@@ -204,8 +232,15 @@ static UINT ReasonText(DWORD dwError) {
 #define TOLD_MAX 16
 static char szTold[TOLD_MAX][MAX_PATH];
 static int nTold = 0;
+// A folder (or page) that cannot be written has been told: every page there fails alike.
+static bool bUnwritableTold = false;
 
-static bool ToldBefore(const char *fileName) {
+static bool ToldBefore(const char *fileName, DWORD dwError) {
+  if (dwError == ERROR_ACCESS_DENIED || dwError == ERROR_WRITE_PROTECT) {
+    bool told = bUnwritableTold;
+    bUnwritableTold = true;
+    return told;
+  }
   for (int i = 0; i < nTold; i++)
     if (strcmp(szTold[i], fileName) == 0) return true;
   if (nTold < TOLD_MAX) snprintf(szTold[nTold++], MAX_PATH, "%s", fileName);
@@ -213,7 +248,7 @@ static bool ToldBefore(const char *fileName) {
 }
 
 static void SaveFailedBox(const char *fileName, DWORD dwError) {
-  if (ToldBefore(fileName)) return;
+  if (ToldBefore(fileName, dwError)) return;
   char reason[512], text[1024];
   snprintf(reason, sizeof reason, "%s", LoadResString(ReasonText(dwError), 0));
   snprintf(text, sizeof text, LoadResString(10, 0), fileName, reason);

@@ -11,6 +11,12 @@ struct PAGEIMAGE {
   DWORD pixelBytes;
 };
 
+// FNV-1a, carried on over several blocks from CHECKSUM_START.
+#define CHECKSUM_START 2166136261u
+DWORD Checksum(DWORD sum, const BYTE *bytes, DWORD count);
+// The checksum of the page's bytes as its file holds them.
+DWORD PageImageSum(const PAGEIMAGE &page);
+
 // Writes `count` bytes at the file's current position; false unless all were written.
 bool WriteAll(HANDLE hFile, const void *bytes, DWORD count);
 // Writes the page at the file's current position.
@@ -19,5 +25,7 @@ bool WritePageImage(HANDLE hFile, const PAGEIMAGE &page);
 enum OVERWRITE { OVERWRITE_DONE, OVERWRITE_UNDONE, OVERWRITE_TORN };
 // Makes the open file hold exactly the page, flushed to the disk. When that fails, the old
 // bytes, kept in memory, are put back (OVERWRITE_UNDONE) if they can be (else
-// OVERWRITE_TORN); the error of the failure is then in *pdwError.
-OVERWRITE OverwriteWithPage(HANDLE hFile, const PAGEIMAGE &page, DWORD *pdwError);
+// OVERWRITE_TORN); the error of the failure is then in *pdwError. With bJournal (a journal
+// holds the page) a file left torn, by this or by a crash during it, does not load as a page:
+// its first bytes are written last.
+OVERWRITE OverwriteWithPage(HANDLE hFile, const PAGEIMAGE &page, bool bJournal, DWORD *pdwError);

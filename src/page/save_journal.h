@@ -10,6 +10,8 @@
 bool WriteJournal(HANDLE hPage, const char *fileName, const PAGEIMAGE &page, char *journalName);
 // The page file holds the page (or its old one) again: the journal goes.
 void DropJournal(const char *journalName);
-// Finishes a save of `fileName` that was cut short: a journal whose page the file does not
-// hold is written into it. A journal that is not whole is dropped: its save never began.
+// Finishes a save of `fileName` that was cut short: the journal's page is written into the
+// file when the file holds what it held before that save, or that save torn part way (a file
+// that does not load). Otherwise the journal is dropped: its page is in the file, its save
+// never began (the journal is not whole), or the file has been written since.
 void ReplayJournal(const char *fileName);

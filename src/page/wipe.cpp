@@ -15,6 +15,21 @@
 #define WIPE_VISITED 225
 #define WIPE_UNVISITED 1
 
+// The running wipe's frontier, for a session end that cannot wait for it.
+static PointQueue *pWipeQueue;
+
+void FinishWipeAtOnce() {
+  if (!pWipeQueue) return;
+  pWipeQueue->Clear();
+  // The wave passes through the lines and reaches every point of the page.
+  const DWORD n = static_cast<DWORD>(PageWidth()) * static_cast<DWORD>(PageHeight());
+  for (DWORD i = 0; i < n; i++) {
+    lpDibClear[i] = WIPE_VISITED;
+    if (lpDib[i] != LINE_INDEX) lpDib[i] = BLANK_INDEX;
+  }
+  bPageClear = 1;
+}
+
 int OnClearPage(HWND hwnd) {
   if (bAnimating || bPageClear != 0) return 0;
   BeginAnimation();
@@ -55,6 +70,7 @@ void ClearWipe() {
 
   // The start point is not marked: its neighbours reach it again like any other point.
   PointQueue queue(cx, cy);
+  pWipeQueue = &queue;
   while (!queue.IsEmpty()) {
     // One frame: the points up to WIPE_RING_STEP rings beyond where the last frame ended.
     while (!queue.IsEmpty()) {
@@ -75,6 +91,7 @@ void ClearWipe() {
     DrawAnimationFrame();
     HandleOneWaitingMessage();
   }
+  pWipeQueue = nullptr;
   DrawAnimationFrame();
   if (bLoopSound) StopSoundEffect();
 }

@@ -10,3 +10,7 @@
 int OnClearPage(HWND hwnd);
 // Every pixel that is not line art becomes blank, animated.
 void ClearWipe();
+// Called from inside a running wipe (a message it handles): wipes the rest of the page at once,
+// drawing nothing, so that the page is the wiped one; the wipe then ends. Nothing without a
+// wipe under way.
+void FinishWipeAtOnce();

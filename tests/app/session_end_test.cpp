@@ -1,7 +1,8 @@
 // The end of the session: SIGTERM, SIGHUP and SIGINT reach the program as Windows' session
 // end (WM_QUERYENDSESSION, WM_ENDSESSION). The page is saved and the process ends with 0
 // without the ending screen, whatever is up: a dialog, a box, the Print dialog, a fill or a
-// wipe. Each case runs the program in a child process, which the signal ends.
+// wipe (which is finished first, at once). Each case runs the program in a child process,
+// which the signal ends.
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "core/contracts.h"
 #include "kernel/file_faults.h"
 #include "page/animation_lock.h"
 #include "run_process.h"
@@ -23,6 +25,8 @@ constexpr char kDirVar[] = "TB_SESSION_END_DIR";
 constexpr char kSignalVar[] = "TB_SESSION_END_SIGNAL";
 constexpr int kNotEnded = 3;
 constexpr BYTE kColouring = 57;
+// Each flush to the disk on a slow card or stick; a save makes two.
+constexpr int kSlowFlushMs = 1000;
 
 // How many pixels of the page file hold colour index `index`.
 int CountIndex(const std::string &file, int index) {
@@ -97,12 +101,14 @@ TEST(SessionEndRole, TheSignalEndsTheProgramWhateverIsUp) {
     tbh::Click(70 + x, 70 + y);
   } else if (scenario == "disk-full") {
     tbw::InjectFileFault(1, tbw::FileFault::kFail, ERROR_DISK_FULL);
+  } else if (scenario == "slow-disk") {
+    tbw::SlowFileFlushes(kSlowFlushMs);
   } else if (scenario == "wipe") {
     SignalWhen([] { return bAnimating != 0; });
     tbh::TypeChar('c');
   }
   if (scenario != "fill" && scenario != "wipe") SendSignal();
-  std::this_thread::sleep_for(std::chrono::seconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(tbw::kSessionEndGraceMs + 5000));
   std::_Exit(kNotEnded);
 }
 
@@ -151,15 +157,37 @@ TEST_F(SessionEndTest, ASaveThatFailsThenEndsTheProgramWithoutABox) {
   EXPECT_EQ(seeded, ReadBytes("BAT.TB3")) << "the page file as it was";
 }
 
-// The page as the animation left it is saved: the fill's first points, the colouring that
-// the wipe had not reached yet.
-TEST_F(SessionEndTest, DuringAFillOrAWipeThePageIsSavedAsItStands) {
+// A save on a slow disk takes longer than a program that hangs would be given: it is waited
+// for, and the process ends with 0 once it is done, nothing of it left behind.
+TEST_F(SessionEndTest, ASaveOnASlowDiskIsWaitedFor) {
+  const int coloured = SavedColouring();
+  EXPECT_EQ(0, RunCase("slow-disk", SIGTERM));
+  EXPECT_EQ(coloured, CountIndex("BAT.TB3", kColouring));
+  EXPECT_FALSE(std::filesystem::exists("BAT.TB3.tmp"));
+}
+
+// A fill or a wipe under way is finished at once and the finished page saved: the whole
+// region in the fill's colour, with none of the colouring around it left beside it; the whole
+// page wiped, and marked so.
+TEST_F(SessionEndTest, DuringAFillOrAWipeThePageIsSavedFinished) {
   const std::vector<uint8_t> seeded = ReadBytes("BAT.TB3");
   EXPECT_EQ(0, RunCase("fill", SIGTERM));
   EXPECT_GT(CountIndex("BAT.TB3", 29), 0) << "the fill's colour";
+  const std::vector<uint8_t> b = ReadBytes("BAT.TB3");
+  const int w = apptest::Field<int32_t>(b, 18), h = apptest::Field<int32_t>(b, 22);
+  const uint8_t *px = b.data() + apptest::Field<uint32_t>(b, 10);
+  int frontier = 0;
+  for (int i = 0; i < w * h; i++) {
+    if (px[i] != 29) continue;
+    const int x = i % w, y = i / w;
+    frontier += (x > 0 && px[i - 1] == kColouring) + (x + 1 < w && px[i + 1] == kColouring) +
+                (y > 0 && px[i - w] == kColouring) + (y + 1 < h && px[i + w] == kColouring);
+  }
+  EXPECT_EQ(0, frontier) << "pixels of the region left unfilled beside filled ones";
   WriteBytes("BAT.TB3", seeded);
   EXPECT_EQ(0, RunCase("wipe", SIGTERM));
-  EXPECT_GT(CountIndex("BAT.TB3", kColouring), 0) << "the colouring not yet wiped";
+  EXPECT_EQ(0, CountIndex("BAT.TB3", kColouring)) << "colouring the wipe had not reached";
+  EXPECT_EQ(1, apptest::Field<uint16_t>(ReadBytes("BAT.TB3"), 6)) << "the page marked clear";
 }
 
 }  // namespace

@@ -39,19 +39,25 @@ inline std::string EnterScratchFolder() {
 
 // A fresh private folder (/tmp/<prefix>-XXXXXX) made the current directory for as long as it
 // lives; then the previous directory comes back and the folder is removed. The user's folder
-// for state that outlives a run (XDG_STATE_HOME) is a fresh one of its own meanwhile, so that
-// what a test leaves there is its own.
+// for state that outlives a run is a fresh one of its own meanwhile, so that what a test leaves
+// there is its own: the program's (~/.local/state in the home TB_HOME gives a headless run)
+// and the desktop's (XDG_STATE_HOME) are the same folder.
 class ScratchDir {
  public:
   explicit ScratchDir(const char *prefix) {
     std::string templ = std::string("/tmp/") + prefix + "-XXXXXX";
     if (mkdtemp(templ.data()) == nullptr) std::abort();
     path_ = templ;
-    std::string stateTempl = std::string("/tmp/") + prefix + "-state-XXXXXX";
-    if (mkdtemp(stateTempl.data()) == nullptr) std::abort();
-    state_ = stateTempl;
-    if (const char *old = std::getenv("XDG_STATE_HOME")) oldState_ = old;
-    setenv("XDG_STATE_HOME", stateTempl.c_str(), 1);
+    std::string homeTempl = std::string("/tmp/") + prefix + "-home-XXXXXX";
+    if (mkdtemp(homeTempl.data()) == nullptr) std::abort();
+    userHome_ = homeTempl;
+    state_ = userHome_ / ".local" / "state";
+    std::filesystem::create_directories(state_);
+    // Open to look into, as a home is, for the tests that save as another user.
+    for (const std::filesystem::path &p : {userHome_, userHome_ / ".local"})
+      std::filesystem::permissions(p, std::filesystem::perms(0755));
+    Swap("XDG_STATE_HOME", state_.string(), oldState_);
+    Swap("TB_HOME", userHome_.string(), oldHome_);
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -59,21 +65,29 @@ class ScratchDir {
     std::error_code ec;
     std::filesystem::current_path(home_, ec);
     std::filesystem::remove_all(path_, ec);
-    std::filesystem::remove_all(state_, ec);
-    if (oldState_.empty())
-      unsetenv("XDG_STATE_HOME");
-    else
-      setenv("XDG_STATE_HOME", oldState_.c_str(), 1);
+    std::filesystem::remove_all(userHome_, ec);
+    std::string ignored;
+    Swap("XDG_STATE_HOME", oldState_, ignored);
+    Swap("TB_HOME", oldHome_, ignored);
   }
   ScratchDir(const ScratchDir &) = delete;
   ScratchDir &operator=(const ScratchDir &) = delete;
   const std::filesystem::path &path() const { return path_; }
-  // XDG_STATE_HOME while it lives.
+  // The state folder while it lives.
   const std::filesystem::path &state() const { return state_; }
 
  private:
-  std::filesystem::path path_, home_, state_;
-  std::string oldState_;
+  // Sets `name` to `value` (unset when empty), keeping what it was in `old`.
+  static void Swap(const char *name, const std::string &value, std::string &old) {
+    const char *was = std::getenv(name);
+    old = was != nullptr ? was : "";
+    if (value.empty())
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
+  }
+  std::filesystem::path path_, home_, userHome_, state_;
+  std::string oldState_, oldHome_;
 };
 
 inline std::string ReadWholeFile(const std::string &path) {

@@ -62,6 +62,14 @@ class PageList : public ProgramDirTest {
         wrong += tbh::Pixel(330 + x, 561 + y) != titles[(strip * 10 + y) * 140 + x];
     EXPECT_EQ(0, wrong) << "title strip " << strip;
   }
+  // Colours a blank pixel of the page in memory, as a fill would.
+  static void Paint() {
+    for (int i = 0; i < PageWidth() * PageHeight(); i++)
+      if (lpDib[i] == BLANK_INDEX) {
+        lpDib[i] = 57;
+        return;
+      }
+  }
   // The page area on the screen shows the page in memory, in its colour table's colours.
   static void ExpectPageShown() {
     int wrong = 0;
@@ -84,7 +92,7 @@ TEST_F(PageList, StepsBothWaysRoundTheSixPagesSavingTheOneLeft) {
 
   Command(ID_PAGEUP);
   EXPECT_EQ(5, nPage) << "up from the first page is the last";
-  EXPECT_EQ(304678u, fs::file_size("BAT.TB3")) << "leaving a page saves it, painted or not";
+  EXPECT_EQ(38702u, fs::file_size("BAT.TB3")) << "a page left as it was needs no save";
   ExpectTitle(0);
   ExpectPageShown();
   Command(ID_PAGEDOWN);
@@ -92,6 +100,7 @@ TEST_F(PageList, StepsBothWaysRoundTheSixPagesSavingTheOneLeft) {
 
   const int titles[6] = {3, 7, 29, 44, 48, 0};
   for (int step = 1; step <= 6; step++) {
+    Paint();
     Command(ID_PAGEDOWN);
     ASSERT_EQ(step % 6, nPage);
     ExpectTitle(titles[nPage]);
@@ -149,6 +158,7 @@ TEST_F(PageList, SteppingWhenNoPageLoadsAnyMoreEndsAfterOneTurn) {
   // Every page file gone; where the current one was, a folder that no save can replace.
   for (const char *f : kFiles) fs::remove(f);
   fs::create_directories("BAT.TB3/keep");
+  Paint();
   tbh::AnswerMessageBoxes(std::vector<int>(8, IDOK));
   PostMessageA(hwndMain, WM_COMMAND, ID_PAGEDOWN, 0);
   EXPECT_EQ(0, tbh::JoinProgram());
@@ -162,13 +172,22 @@ TEST_F(PageList, SteppingWhenNoPageLoadsAnyMoreEndsAfterOneTurn) {
   EXPECT_EQ(kUnusable, texts[7]);
 }
 
-TEST_F(PageList, AFailedSaveIsToldOnceInABoxOverTheMainWindowAndTheProgramGoesOn) {
+// In a folder where nothing can be written, the first save of a page holding new colouring
+// tells it in a box over the main window, once in the run; a page left as it was needs no save.
+TEST_F(PageList, AFolderThatCannotBeWrittenIsToldOnceAtTheFirstSaveOfNewColouring) {
+  std::vector<Bytes> seeded;
+  for (const char *f : kFiles) seeded.push_back(ReadBytes(f));
   StartAtMainScreen();
   ASSERT_TRUE(tbh::WaitIdle());
-  ASSERT_EQ(0, chmod("BAT.TB3", 0444));
+  tbw::InjectFileFault(1, tbw::FileFault::kFail, ERROR_ACCESS_DENIED);
+  Command(ID_PAGEDOWN);
+  Command(ID_PAGEUP);
+  EXPECT_TRUE(BoxTexts().empty()) << "pages left as they were";
+
   const std::string told =
       "The colouring could not be saved in the file BAT.TB3 because the file or its folder is "
       "read-only.";
+  Paint();
   Command(ID_PAGEDOWN);
   ASSERT_TRUE(tbh::MessageBoxOpen());
   EXPECT_FALSE(IsWindowEnabled(hwndMain)) << "the box is the main window's";
@@ -180,15 +199,16 @@ TEST_F(PageList, AFailedSaveIsToldOnceInABoxOverTheMainWindowAndTheProgramGoesOn
   EXPECT_EQ(1, nPage) << "the step went on";
   EXPECT_TRUE(IsWindowEnabled(hwndMain));
 
-  // Back to the page and away again, then Quit on it: told once in the run.
-  Command(ID_PAGEUP);
-  EXPECT_EQ(0, nPage);
+  // Other pages coloured and left, and Quit on a coloured one: told once in the run.
+  Paint();
   Command(ID_PAGEDOWN);
+  Paint();
   Command(ID_PAGEUP);
+  Paint();
   Command(ID_QUIT);
-  EXPECT_EQ((std::vector<std::string>{told}), BoxTexts()) << "pages that saved said nothing";
-  EXPECT_EQ(38702u, fs::file_size("BAT.TB3")) << "the read-only page as it was";
-  EXPECT_EQ(304678u, fs::file_size("BUSHBABY.TB3"));
+  EXPECT_EQ((std::vector<std::string>{told}), BoxTexts());
+  for (int i = 0; i < 6; i++) EXPECT_EQ(seeded[i], ReadBytes(kFiles[i])) << kFiles[i];
+  tbw::InjectFileFault(0, tbw::FileFault::kNone, 0);
   EXPECT_EQ(0, PassEndingScreen());
 }
 

@@ -120,21 +120,24 @@ TEST_F(PageSave, AWritablePageInAFolderThatIsNotIsWrittenInPlace) {
   EXPECT_FALSE(fs::exists("shut/ART.TB3.tmp"));
 }
 
-// A save that fails tells the page file and the reason, once for each page file in a run.
+// A save that fails tells the page file and the reason, once for each page file in a run; a
+// place that cannot be written (write-protected, read-only) once in the run, whatever page.
 struct FailedSave {
   const char *file;
   DWORD error;  // the failure every file change meets from the first; 0: a read-only page
   const char *reason;
+  bool unwritable;
 };
 const FailedSave kFailedSaves[] = {
-    {"RO.TB3", 0, "the file or its folder is read-only."},
-    {"FULL.TB3", ERROR_DISK_FULL, "the disk is full."},
-    {"STICK.TB3", ERROR_WRITE_PROTECT, "the disk is write-protected."},
-    {"HELD.TB3", ERROR_SHARING_VIOLATION, "another program is using the file."},
-    {"IO.TB3", ERROR_INVALID_PARAMETER, "the file could not be written."},
+    {"STICK.TB3", ERROR_WRITE_PROTECT, "the disk is write-protected.", true},
+    {"RO.TB3", 0, "the file or its folder is read-only.", true},
+    {"FULL.TB3", ERROR_DISK_FULL, "the disk is full.", false},
+    {"HELD.TB3", ERROR_SHARING_VIOLATION, "another program is using the file.", false},
+    {"IO.TB3", ERROR_INVALID_PARAMETER, "the file could not be written.", false},
 };
 
 TEST_F(PageSave, AFailedSaveIsToldOncePerPageFileWithItsNameAndReason) {
+  bool unwritableTold = false;
   for (const FailedSave &c : kFailedSaves) {
     SCOPED_TRACE(c.file);
     const Bytes file = LoadAndPaint(c.file);
@@ -150,6 +153,11 @@ TEST_F(PageSave, AFailedSaveIsToldOncePerPageFileWithItsNameAndReason) {
     }
     EXPECT_EQ(file, ReadBytes(c.file)) << "the page file as it was";
     const std::vector<tbh::BoxRecord> shown = tbh::MessageBoxes();
+    if (c.unwritable && unwritableTold) {
+      EXPECT_EQ(boxes, shown.size()) << "a place that cannot be written was told already";
+      continue;
+    }
+    unwritableTold = unwritableTold || c.unwritable;
     ASSERT_EQ(boxes + 1, shown.size()) << "one box for two failed saves";
     EXPECT_EQ("Tintabel", shown.back().caption);
     EXPECT_EQ(std::string("The colouring could not be saved in the file ") + c.file + " because " +

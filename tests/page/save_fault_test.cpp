@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "kernel/file_faults.h"
@@ -139,6 +140,23 @@ void Recover() {
   RecoverSave(kPage, later);
 }
 
+// A save of the new page in a child process that crashes at file change `n`; `setUp` runs in
+// the child first.
+void SaveCrashingAt(int n, const std::function<void()> &setUp = {}) {
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    if (setUp) setUp();
+    tbw::InjectFileFault(n, tbw::FileFault::kAbort, 0);
+    WritePageFile(kPage, nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(tbw::kFaultExitStatus, WEXITSTATUS(status)) << "the crash came";
+}
+
 // How many file changes a whole save makes.
 int ChangesOfASave(const Scene &scene) {
   scene.Reset();
@@ -182,23 +200,57 @@ TEST_F(SaveFaults, ASaveCutShortByACrashAtAnyChangeLeavesTheOldPageOrTheNew) {
     for (int n = 1; n <= changes; n++) {
       SCOPED_TRACE("crashing at file change " + std::to_string(n));
       scene.Reset();
-      const pid_t child = fork();
-      ASSERT_NE(-1, child);
-      if (child == 0) {
-        tbw::InjectFileFault(n, tbw::FileFault::kAbort, 0);
-        WritePageFile(kPage, nullptr);
-        _exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(child, waitpid(child, &status, 0));
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(tbw::kFaultExitStatus, WEXITSTATUS(status)) << "the crash came";
+      ASSERT_NO_FATAL_FAILURE(SaveCrashingAt(n));
       Recover();
       scene.Check(false);
       ExpectNoJournal(scratch_->state());
     }
   }
   tbh::AnswerEveryMessageBoxAtOnce(0);
+}
+
+// A journal left by a crash stays behind when its page file is written again before the next
+// start (the page made anew where it stood and coloured: the same file, or a new one that the
+// system gives the old one's identity). That colouring is kept: the journal goes unreplayed.
+TEST_F(SaveFaults, AJournalIsNotReplayedOverAPageWrittenSince) {
+  const Scene scene(Way::kInPlace);
+  const int changes = ChangesOfASave(scene);
+  scene.Reset();
+  ASSERT_NO_FATAL_FAILURE(SaveCrashingAt(changes));  // the last change: the journal's removal
+  ASSERT_FALSE(fs::is_empty(scratch_->state() / "Tintabel 3" / "Saves")) << "a journal left";
+  MakePage(0);
+  memset(lpDib + 9000, 201, 500);
+  const Bytes since = SavedPage();
+  WriteBytes(kPage, since);
+  Recover();
+  EXPECT_EQ(since, ReadBytes(kPage)) << "the colouring done since the crash";
+  ExpectNoJournal(scratch_->state());
+}
+
+// The journal's place is the user's own, whatever the environment says: a crash in a desktop
+// session is finished by a start from a terminal whose state folder and home are named
+// otherwise.
+TEST_F(SaveFaults, ASaveCutShortIsFinishedByAStartInAnotherEnvironment) {
+  const Scene scene(Way::kInPlace);
+  const int changes = ChangesOfASave(scene);
+  const fs::path here = fs::current_path();
+  auto environment = [&here](const char *name) {
+    setenv("XDG_STATE_HOME", (here / name).c_str(), 1);
+    setenv("HOME", (here / name).c_str(), 1);
+  };
+  scene.Reset();
+  const Bytes oldPage = ReadBytes(kPage);
+  int n = 1;
+  for (; n <= changes; n++) {
+    scene.Reset();
+    ASSERT_NO_FATAL_FAILURE(SaveCrashingAt(n, [&] { environment("desktop"); }));
+    if (ReadBytes(kPage) != oldPage && ReadBytes(kPage) != SavedPage()) break;
+  }
+  ASSERT_LE(n, changes) << "a crash that leaves the page file torn";
+  environment("terminal");
+  Recover();
+  EXPECT_EQ(SavedPage(), ReadBytes(kPage)) << "the save finished, at file change " << n;
+  ExpectNoJournal(scratch_->state());
 }
 
 }  // namespace

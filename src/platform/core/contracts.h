@@ -84,9 +84,11 @@ LONG_PTR RunLocalWindowCommand(HWND hwnd, int command, LONG_PTR arg);
 void PostLayerTask(std::function<void()> task);
 // user: from now on SIGTERM, SIGHUP and SIGINT, the desktop's way of ending a session, end
 // the program's session as Windows does: WM_QUERYENDSESSION, WM_ENDSESSION, then the process
-// ends with 0. A program that has not come to its messages kSessionEndGraceMs after the
-// signal is ended with 1. Once per process.
-constexpr int kSessionEndGraceMs = 1500;
+// ends with 0. The whole session end is bounded: a program that has not answered both
+// kSessionEndGraceMs after the signal (it hangs, or refused) is ended with 1. The bound is
+// generous, so that a save on a slow disk (a card, a stick, a network home) is finished, and
+// well inside what desktops wait before they kill. Once per process.
+constexpr int kSessionEndGraceMs = 10000;
 void WatchSessionEndSignals();
 // user: the window system went away under the program (its server ended): the session ends
 // as at a logoff, at once, and the process ends with 0 (1 if the program does not come to

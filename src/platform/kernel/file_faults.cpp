@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "tbw/kernel.h"
 
@@ -13,6 +15,7 @@ std::atomic<int> gChanges{0};
 std::atomic<int> gFaultAt{0};
 std::atomic<FileFault> gFault{FileFault::kNone};
 std::atomic<DWORD> gError{0};
+std::atomic<int> gFlushDelayMs{0};
 
 }  // namespace
 
@@ -24,6 +27,13 @@ void InjectFileFault(int nth, FileFault fault, DWORD error) {
 }
 
 int FileChangesSeen() { return gChanges.load(); }
+
+void SlowFileFlushes(int ms) { gFlushDelayMs.store(ms > 0 ? ms : 0); }
+
+void WaitForSlowFlush() {
+  if (const int ms = gFlushDelayMs.load(); ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 FileFault NextFileChange() {
   const int n = ++gChanges;

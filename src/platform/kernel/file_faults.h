@@ -18,6 +18,11 @@ enum class FileFault {
 void InjectFileFault(int nth, FileFault fault, DWORD error);
 // How many file changes have been made since the last InjectFileFault.
 int FileChangesSeen();
+// Every flush to the disk from now on takes `ms` milliseconds more, as on a slow card, stick
+// or network home; 0 makes them quick again.
+void SlowFileFlushes(int ms);
+// Called by every flush to the disk before it acts.
+void WaitForSlowFlush();
 
 // Called by every file change before it acts: what it is to meet. kAbort is left to the
 // caller so that a write can put down its half first.

@@ -44,6 +44,7 @@ bool SyncFolderOf(const std::string &path) {
                                                         : path.substr(0, slash);
   const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return false;
+  WaitForSlowFlush();
   const bool ok = fsync(fd) == 0;
   close(fd);
   return ok;
@@ -255,6 +256,7 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
   auto file = FileOf(hFile);
   if (file == nullptr) return FALSE;
   if (tbw::FileChangeRefused()) return FALSE;
+  tbw::WaitForSlowFlush();
   if (fsync(file->fd) != 0) {
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;

@@ -1,6 +1,7 @@
 // Folders: making one, and the per-user folder the shell names for a program's local data,
-// which here is the desktop's folder for state that outlives a run.
-#include <pwd.h>
+// which here is the desktop's folder for state that outlives a run. Like Windows' profile
+// folders it is the user's own, whatever the environment says: a copy started from a terminal,
+// a job or another desktop session finds there what the others left.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,25 +10,27 @@
 #include <cstring>
 #include <string>
 
+#include "backend/driver.h"
 #include "kernel/code_page.h"
 #include "kernel/errors.h"
 #include "kernel/file_faults.h"
 #include "kernel/handles.h"
+#include "kernel/private_dir.h"
 #include "tbw/kernel.h"
 
 namespace {
 
-// $XDG_STATE_HOME, or ~/.local/state; empty when no home can be found.
+// ~/.local/state in the home the user database gives; empty when there is none. A headless
+// run (the tests) may be given a home of its own in TB_HOME, so that what it keeps for later
+// runs stays apart from other runs.
 std::string StateHome() {
-  const char *state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return state;
-  const char *home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') {
-    const passwd *pw = getpwuid(getuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] != '/') return {};
-  return std::string(home) + "/.local/state";
+  std::string home;
+  if (const char *own = std::getenv("TB_HOME");
+      own != nullptr && own[0] == '/' && tbw::backend::Current().privateSessions)
+    home = own;
+  if (home.empty()) home = tbw::UserHome();
+  if (home.empty()) return {};
+  return home + "/.local/state";
 }
 
 // Makes `path` and the folders above it that are missing, for this user alone.

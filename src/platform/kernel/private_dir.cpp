@@ -125,13 +125,6 @@ void RemoveStaleFiles(int folder) {
   closedir(d);
 }
 
-// The user's home as the user database has it; $HOME only for a user it does not list.
-std::string UserHome() {
-  const passwd *pw = getpwuid(getuid());
-  const char *home = pw != nullptr ? pw->pw_dir : std::getenv("HOME");
-  return home != nullptr && home[0] == '/' ? home : "";
-}
-
 // The state folder below the user's home (~/.local/state), its parents made as needed.
 std::string StateHome() {
   const std::string home = UserHome();
@@ -194,6 +187,12 @@ PrivateFolder *Discover() {
 }
 
 }  // namespace
+
+std::string UserHome() {
+  const passwd *pw = getpwuid(getuid());
+  const char *home = pw != nullptr ? pw->pw_dir : std::getenv("HOME");
+  return home != nullptr && home[0] == '/' ? home : "";
+}
 
 int OpenPrivateFolder(const std::string &path, bool create) {
   if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;

@@ -24,6 +24,10 @@ const PrivateFolder *PrivateDirectory();
 // On success the folder's descriptor (O_DIRECTORY) is returned, else -1.
 int OpenPrivateFolder(const std::string &path, bool create);
 
+// The user's home as the user database has it ($HOME only for a user it does not list);
+// empty when there is none.
+std::string UserHome();
+
 // A name made safe as one file name: letters, digits, '.', '_' and '-' kept, others as %XX.
 std::string FileNameFor(const std::string &name);
 

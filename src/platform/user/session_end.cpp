@@ -1,6 +1,7 @@
 // The end of the session: the signals by which a desktop ends its programs become the two
 // messages by which Windows tells a program that the session ends, and the process ends
-// after them without waiting on anything the program might still show.
+// after them without waiting on anything the program might still show. What the program does
+// for them (its save) is waited for, up to a bound.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -62,8 +63,10 @@ void Watch() {
     return;
   }
   PostLayerTask([reason = ReasonFor(c)] { EndSession(reason); });
-  // A program thread that does not come to its messages in time (or has none any more)
-  // does not keep the process: it is ended as the system ends a program that hangs.
+  // The program thread ends the process itself once it has answered. One that is still busy
+  // at the bound (it hangs, has no messages any more, or refused) does not keep the process:
+  // it is ended as the system ends a program that hangs. Until then nothing cuts it short,
+  // whatever it is doing: a save under way on a slow disk is finished.
   std::this_thread::sleep_for(std::chrono::milliseconds(kSessionEndGraceMs));
   EndProcess(1);
 }

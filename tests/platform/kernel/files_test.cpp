@@ -287,16 +287,18 @@ TEST(Files, IdentityLinksAndFolders) {
   EXPECT_FALSE(CreateDirectoryA("missing\\made", nullptr));
   EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), GetLastError());
 
-  // The local application data is the desktop's state folder, made when asked to.
+  // The local application data is the state folder of the user's home, made when asked to,
+  // whatever the environment names instead (a headless run's home is TB_HOME).
   char path[MAX_PATH];
-  setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+  setenv("TB_HOME", (dir + "/home").c_str(), 1);
+  setenv("XDG_STATE_HOME", (dir + "/elsewhere").c_str(), 1);
+  setenv("HOME", (dir + "/elsewhere").c_str(), 1);
   EXPECT_EQ(E_FAIL, SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path));
   EXPECT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
                                    SHGFP_TYPE_CURRENT, path));
-  EXPECT_EQ(dir + "/state", path);
+  EXPECT_EQ(dir + "/home/.local/state", path);
   struct stat st;
   EXPECT_EQ(0, stat(path, &st));
-  unsetenv("XDG_STATE_HOME");
 }
 
 TEST(Files, AReplacementThatCannotTakeTheOwnerIsRefused) {
