@@ -212,9 +212,10 @@ TEST_F(PageList, AFolderThatCannotBeWrittenIsToldOnceAtTheFirstSaveOfNewColourin
   EXPECT_EQ(0, PassEndingScreen());
 }
 
-// Two boxes in one step, a failed save and then a missing page: a repaint of the main screen
-// under either (restored from iconified, say) leaves the window shut to input, a click on Up
-// does nothing, and each box still takes its key.
+// Two boxes in one step, a failed save (a full disk: told for each page file) and then a
+// missing page: a repaint of the main screen under either (restored from iconified, say)
+// leaves the window shut to input, a click on Up does nothing, and each box still takes its
+// key.
 TEST_F(PageList, UnderEachBoxOfAStepTheMainWindowStaysShutAndTheBoxTakesItsKey) {
   StartAtMainScreen();
   ASSERT_TRUE(tbh::WaitIdle());
@@ -223,9 +224,10 @@ TEST_F(PageList, UnderEachBoxOfAStepTheMainWindowStaysShutAndTheBoxTakesItsKey) 
     SCOPED_TRACE("key " + std::to_string(keys[i]));
     const char *left = kFiles[2 * i], *missing = kFiles[2 * i + 1];
     ASSERT_EQ(2 * i, nPage);
-    ASSERT_EQ(0, chmod(left, 0444));
     fs::remove(missing);
     const size_t before = tbh::MessageBoxes().size();
+    Paint();
+    tbw::InjectFileFault(1, tbw::FileFault::kFail, ERROR_DISK_FULL);
     Command(ID_PAGEDOWN);
     for (int box = 1; box <= 2; box++) {
       ASSERT_TRUE(tbh::MessageBoxOpen()) << "box " << box;
@@ -239,10 +241,11 @@ TEST_F(PageList, UnderEachBoxOfAStepTheMainWindowStaysShutAndTheBoxTakesItsKey) 
       ASSERT_TRUE(tbh::WaitIdle());
     }
     ASSERT_FALSE(tbh::MessageBoxOpen());
+    tbw::InjectFileFault(0, tbw::FileFault::kNone, 0);
     EXPECT_EQ((2 * i + 2) % 6, nPage) << "one step, past the missing page";
     const std::vector<std::string> texts = BoxTexts();
     EXPECT_EQ(std::string("The colouring could not be saved in the file ") + left +
-                  " because the file or its folder is read-only.",
+                  " because the disk is full.",
               texts[before]);
     EXPECT_EQ(Missing(missing), texts[before + 1]);
     EXPECT_TRUE(IsWindowEnabled(hwndMain));
