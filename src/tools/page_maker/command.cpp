@@ -45,9 +45,10 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
     if (folder.empty()) return Mistake(err, "no pages folder is known here: name one with --into");
   }
 
-  std::error_code ec;
-  if (!options->preview.empty() && fs::equivalent(options->preview, options->drawing, ec))
-    return Mistake(err, "the preview " + options->preview + " would overwrite the drawing");
+  if (!options->preview.empty()) {
+    const std::string problem = PreviewPathProblem(options->preview, options->drawing);
+    if (!problem.empty()) return Mistake(err, problem);
+  }
 
   int threshold = options->threshold;
   const std::optional<ColouringPage> page = PageFromDrawing(options->drawing, threshold, why);

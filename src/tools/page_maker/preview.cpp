@@ -1,7 +1,10 @@
 #include "tools/page_maker/preview.h"
 
+#include "tools/page_maker/page_folder.h"
+
 #include <stb_image_write.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 
@@ -40,14 +43,40 @@ bool WritePreview(const ColouringPage &page, const std::filesystem::path &file, 
     why = "the preview cannot be encoded";
     return false;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const std::filesystem::path temp = file.string() + ".new";
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);  // a link left there goes, its target stays
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
   out.write(png.data(), static_cast<std::streamsize>(png.size()));
   out.close();
-  if (!out) {
+  if (out) std::filesystem::rename(temp, file, ec);
+  if (!out || ec) {
+    std::filesystem::remove(temp, ec);
     why = "the preview cannot be written to " + file.string();
     return false;
   }
   return true;
+}
+
+std::string PreviewPathProblem(const std::filesystem::path &file,
+                               const std::filesystem::path &drawing) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(file, drawing, ec))
+    return "the preview " + file.string() + " would overwrite the drawing";
+  // A page's name, or its backup's (NAME.TB3.bak, NAME.TB3.bak.N) or its temporary file's.
+  std::string name = file.filename().string();
+  for (const std::string tail : {".new", ".bak"}) {
+    const size_t at = name.rfind(tail);
+    if (at == std::string::npos || at == 0) continue;
+    const std::string after = name.substr(at + tail.size());
+    if (after.empty() || (after.size() > 1 && after[0] == '.' &&
+                          after.find_first_not_of("0123456789", 1) == std::string::npos))
+      name.resize(at);
+  }
+  for (char &c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TB3") == 0 && PageFileName(name))
+    return "the preview " + file.string() + " would overwrite a page or its backup: name a .png";
+  return "";
 }
 
 }  // namespace pagemaker
