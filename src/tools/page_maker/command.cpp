@@ -53,6 +53,7 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
   int threshold = options->threshold;
   const std::optional<ColouringPage> page = PageFromDrawing(options->drawing, threshold, why);
   if (!page) return Fail(err, options->drawing + " cannot be used: " + why);
+  for (const std::string &note : page->notes) out << options->drawing << ": " << note << "\n";
   const int count = static_cast<int>(page->regions.size());
   if (count < kMinRegions || count > kMaxRegions)
     return Fail(err, options->drawing + " is not made into a page: " + RefusalReason(count) +

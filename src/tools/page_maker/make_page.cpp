@@ -10,7 +10,9 @@ std::optional<ColouringPage> PageFromDrawing(const std::filesystem::path &drawin
   std::optional<GreyImage> image = ReadDrawing(drawing, why);
   if (!image) return std::nullopt;
   if (threshold <= 0) threshold = OtsuThreshold(*image);
-  return MakeColouringPage(FitToPage(*image, threshold));
+  ColouringPage page = MakeColouringPage(FitToPage(*image, threshold));
+  page.notes = std::move(image->notes);
+  return page;
 }
 
 }  // namespace pagemaker

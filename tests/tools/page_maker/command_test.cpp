@@ -221,13 +221,14 @@ TEST_P(RefusedDrawing, ExitsWithAMessageAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     PageMaker, RefusedDrawing,
-    ::testing::Values(Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
-                      Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
-                      Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, SVG or PDF"},
-                      Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, SVG or PDF"},
-                      Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
-                      Refused{"OpenCircle", OpenCircle, "gives 2 regions, too few to colour"},
-                      Refused{"Photo", PhotoLike, "more than a page can take (400)"}),
+    ::testing::Values(
+        Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
+        Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
+        Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, TIFF, WebP, SVG or PDF"},
+        Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, TIFF, WebP, SVG or PDF"},
+        Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
+        Refused{"OpenCircle", OpenCircle, "gives 2 regions, too few to colour"},
+        Refused{"Photo", PhotoLike, "more than a page can take (400)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
