@@ -109,3 +109,27 @@ inline Bytes SvgzBomb(int megabytes) {
   deflateEnd(&z);
   return packed;
 }
+
+// A progressive JPEG whose first scan (with the table before it) comes `repeats` times more:
+// libjpeg takes each repeat with a warning only, one more pass over every pixel.
+inline Bytes JpegOfManyScans(const Bytes &progressive, int repeats) {
+  const Bytes &b = progressive;
+  size_t at = 2, from = 0, to = 0;
+  while (at + 4 <= b.size() && !to) {
+    const uint8_t marker = b[at + 1];
+    const size_t length = size_t(b[at + 2]) << 8 | b[at + 3];
+    if (marker == 0xC4 && !from) from = at;  // the Huffman table of the first scan
+    at += 2 + length;
+    if (marker == 0xDA) {  // its coded data runs to the next marker
+      while (at + 1 < b.size() &&
+             !(b[at] == 0xFF && b[at + 1] != 0 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7)))
+        at++;
+      to = at;
+    }
+  }
+  Bytes out(b.begin(), b.begin() + long(to));
+  for (int i = 0; i < repeats; i++)
+    out.insert(out.end(), b.begin() + long(from), b.begin() + long(to));
+  out.insert(out.end(), b.begin() + long(to), b.end());
+  return out;
+}

@@ -45,6 +45,13 @@ const HostileFile kHostile[] = {
        return std::string("bomb.svgz");
      },
      "the SVGZ drawing unpacks to more than a drawing may be"},
+    {"JpegOfEndlessScans",
+     [] {
+       const Bytes jpeg = ReadBytes(WriteJpegAs(CirclePixels(), JpegKind::Progressive, "p.jpg"));
+       WriteBytes("scans.jpg", JpegOfManyScans(jpeg, 600));
+       return std::string("scans.jpg");
+     },
+     "more than 500 scans"},
     {"SvgNeedingAnExternalEntity",
      [] {
        return WriteText(
