@@ -64,6 +64,12 @@ std::optional<GreyImage> ReadDrawing(const std::filesystem::path &file, std::str
     why = "the file cannot be read";
     return std::nullopt;
   }
+  return DecodeDrawing(std::move(bytes), why);
+}
+
+std::optional<GreyImage> DecodeDrawing(std::vector<uint8_t> bytes, std::string &why,
+                                       bool inThisProcess) {
+  static_cast<void>(inThisProcess);  // where there is no vector drawing
   Kind kind = KindOf(bytes);
 #ifdef TB_PAGE_MAKER_SVG
   if (kind == Kind::Svgz) {
@@ -92,14 +98,16 @@ std::optional<GreyImage> ReadDrawing(const std::filesystem::path &file, std::str
 #endif
     case Kind::Svg:
 #ifdef TB_PAGE_MAKER_SVG
-      return DrawWithinLimits(VectorKind::Svg, bytes, VectorLimits{}, why);
+      return inThisProcess ? DecodeSvg(bytes, why)
+                           : DrawWithinLimits(VectorKind::Svg, bytes, VectorLimits{}, why);
 #else
       why = "SVG drawings cannot be read on this system; save it as PNG";
       return std::nullopt;
 #endif
     case Kind::Pdf:
 #ifdef TB_PAGE_MAKER_PDF
-      return DrawWithinLimits(VectorKind::Pdf, bytes, VectorLimits{}, why);
+      return inThisProcess ? DecodePdf(bytes, why)
+                           : DrawWithinLimits(VectorKind::Pdf, bytes, VectorLimits{}, why);
 #else
       why = "PDF files cannot be read on this system; save the page as PNG";
       return std::nullopt;
