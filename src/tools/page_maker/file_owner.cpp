@@ -27,7 +27,7 @@ bool MakeFolders(const fs::path &folder, std::string &why) {
 bool OwnLike(const fs::path &file, const fs::path &like, std::string &why) {
   struct stat model {
   }, now{};
-  if (lstat(like.c_str(), &model) != 0 || lstat(file.c_str(), &now) != 0) {
+  if (stat(like.c_str(), &model) != 0 || lstat(file.c_str(), &now) != 0) {
     why = "the owner of " + like.string() + " cannot be read (" + std::strerror(errno) + ")";
     return false;
   }

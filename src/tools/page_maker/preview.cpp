@@ -8,6 +8,11 @@
 #include <cmath>
 #include <fstream>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace pagemaker {
 
 namespace {
@@ -22,6 +27,27 @@ void Pastel(int k, uint8_t rgb[3]) {
   const double table[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
   for (int c = 0; c < 3; c++)
     rgb[c] = static_cast<uint8_t>(std::lround(table[sector % 6][c] * 255));
+}
+
+// A file made anew: where the preview goes may be a shared folder such as /tmp, so a link
+// put there meanwhile is refused, not followed.
+bool WriteNewFile(const std::filesystem::path &file, const std::string &bytes) {
+#ifdef _WIN32
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+#else
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0) break;
+    at += static_cast<size_t>(n);
+  }
+  return close(fd) == 0 && at == bytes.size();
+#endif
 }
 
 void AppendBytes(void *context, void *data, int size) {
@@ -46,11 +72,9 @@ bool WritePreview(const ColouringPage &page, const std::filesystem::path &file, 
   const std::filesystem::path temp = file.string() + ".new";
   std::error_code ec;
   std::filesystem::remove(temp, ec);  // a link left there goes, its target stays
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (out) std::filesystem::rename(temp, file, ec);
-  if (!out || ec) {
+  const bool written = WriteNewFile(temp, png);
+  if (written) std::filesystem::rename(temp, file, ec);
+  if (!written || ec) {
     std::filesystem::remove(temp, ec);
     why = "the preview cannot be written to " + file.string();
     return false;

@@ -105,7 +105,8 @@ uint64_t MappedBytes() {
 
 [[noreturn]] void DrawInChild(VectorKind kind, const std::vector<uint8_t> &bytes,
                               const VectorLimits &limits, int answerFd) {
-  const rlimit memory{MappedBytes() + limits.memoryBytes, MappedBytes() + limits.memoryBytes};
+  const rlim_t mapped = MappedBytes() + limits.memoryBytes;
+  const rlimit memory{mapped, mapped};
   const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds),
                    static_cast<rlim_t>(limits.cpuSeconds) + 1};
   const rlimit core{0, 0};
