@@ -64,13 +64,13 @@ std::optional<GreyImage> ReadDrawing(const std::filesystem::path &file, std::str
     why = "the file cannot be read";
     return std::nullopt;
   }
-  return DecodeDrawing(std::move(bytes), why);
+  return DecodeDrawing(bytes, why);
 }
 
-std::optional<GreyImage> DecodeDrawing(std::vector<uint8_t> bytes, std::string &why,
+std::optional<GreyImage> DecodeDrawing(const std::vector<uint8_t> &bytes, std::string &why,
                                        bool inThisProcess) {
   static_cast<void>(inThisProcess);  // where there is no vector drawing
-  Kind kind = KindOf(bytes);
+  const Kind kind = KindOf(bytes);
 #ifdef TB_PAGE_MAKER_SVG
   if (kind == Kind::Svgz) {
     std::vector<uint8_t> svg;
@@ -79,8 +79,7 @@ std::optional<GreyImage> DecodeDrawing(std::vector<uint8_t> bytes, std::string &
       why = "it is packed with gzip, but not an SVGZ drawing";
       return std::nullopt;
     }
-    bytes.swap(svg);
-    kind = Kind::Svg;
+    return DecodeDrawing(svg, why, inThisProcess);
   }
 #endif
   switch (kind) {

@@ -15,7 +15,7 @@ std::optional<GreyImage> ReadDrawing(const std::filesystem::path &file, std::str
 
 // The same from the file's bytes. SVG and PDF are drawn in a child process under limits, or
 // `inThisProcess` (the fuzzer's way: it sees the code the drawing runs, and bounds the time).
-std::optional<GreyImage> DecodeDrawing(std::vector<uint8_t> bytes, std::string &why,
+std::optional<GreyImage> DecodeDrawing(const std::vector<uint8_t> &bytes, std::string &why,
                                        bool inThisProcess = false);
 
 }  // namespace pagemaker
