@@ -4,6 +4,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -143,6 +144,38 @@ inline std::string WriteWebp(const GreyPixels &g, const std::string &name) {
   const size_t size = WebPEncodeLosslessRGBA(rgba.data(), g.w, g.h, g.w * 4, &out);
   WriteBytes(name, Bytes(out, out + size));
   WebPFree(out);
+  return name;
+}
+
+// An animated WebP through libwebp's encoder: the drawing, then a blank frame.
+inline std::string WriteAnimatedWebp(const GreyPixels &g, const std::string &name) {
+  WebPAnimEncoderOptions options;
+  WebPAnimEncoderOptionsInit(&options);
+  WebPAnimEncoder *encoder = WebPAnimEncoderNew(g.w, g.h, &options);
+  WebPConfig config;
+  WebPConfigInit(&config);
+  config.lossless = 1;
+  for (int frame = 0; frame < 2; frame++) {
+    WebPPicture picture;
+    WebPPictureInit(&picture);
+    picture.use_argb = 1;
+    picture.width = g.w;
+    picture.height = g.h;
+    WebPPictureAlloc(&picture);
+    for (size_t i = 0; i < g.px.size(); i++) {
+      const uint32_t v = frame ? 255 : g.px[i];
+      picture.argb[i] = 0xff000000u | v << 16 | v << 8 | v;
+    }
+    WebPAnimEncoderAdd(encoder, &picture, frame * 500, &config);
+    WebPPictureFree(&picture);
+  }
+  WebPAnimEncoderAdd(encoder, nullptr, 1000, nullptr);
+  WebPData data;
+  WebPDataInit(&data);
+  WebPAnimEncoderAssemble(encoder, &data);
+  WriteBytes(name, Bytes(data.bytes, data.bytes + data.size));
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
   return name;
 }
 

@@ -36,6 +36,8 @@ const FormatCase kFormats[] = {
     {"TiffGreyLzwOfTwoPages", [] { return WriteTiffAs(CirclePixels(), false, 2, "pages.tiff"); },
      "the TIFF has more pages: its first was used"},
     {"WebpLossless", [] { return WriteWebp(CirclePixels(), "drawing.webp"); }, nullptr},
+    {"WebpAnimated", [] { return WriteAnimatedWebp(CirclePixels(), "moving.webp"); },
+     "the WebP is animated: its first frame was used"},
     {"Svgz", [] { return WriteGzip(CircleSvg(), "drawing.svgz"); }, nullptr},
     {"SvgWithAnOuterPicture",
      [] {
