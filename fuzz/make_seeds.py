@@ -135,6 +135,67 @@ def prints():
     put("print", "no_paper_odd_page", sheet(0, 0, (0, 0, 0, 0), 0, 0, 400, 301, 1))
 
 
+def drawing_svg(extra=""):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            'width="32" height="24"><circle cx="16" cy="12" r="9" fill="none" stroke="black"/>'
+            '<line x1="7" y1="12" x2="25" y2="12" stroke="black"/>' + extra + "</svg>").encode()
+
+
+def one_page_pdf(content):
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 32 24] /Contents 4 0 R >>",
+               b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content)]
+    pdf, offsets = b"%PDF-1.4\n", []
+    for i, o in enumerate(objects):
+        offsets.append(len(pdf))
+        pdf += b"%d 0 obj\n%s\nendobj\n" % (i + 1, o)
+    xref = len(pdf)
+    pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    pdf += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    return pdf + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, xref)
+
+
+def drawings():
+    """The page maker's formats, each a small drawing (PIL writes the raster ones)."""
+    import gzip
+    import io
+    from PIL import Image, ImageDraw
+
+    im = Image.new("L", (32, 24), 255)
+    d = ImageDraw.Draw(im)
+    d.ellipse((7, 3, 25, 21), outline=0)
+    d.line((7, 12, 25, 12), fill=0)
+
+    def saved(image, fmt, **options):
+        out = io.BytesIO()
+        image.save(out, fmt, **options)
+        return out.getvalue()
+
+    rgba = im.convert("RGBA")
+    put("page_maker", "grey.png", saved(im, "PNG"))
+    put("page_maker", "rgba_interlaced.png", saved(rgba, "PNG", interlace=1))
+    put("page_maker", "palette.png", saved(im.convert("P"), "PNG", transparency=255))
+    put("page_maker", "baseline.jpg", saved(im, "JPEG", quality=80))
+    put("page_maker", "progressive.jpg", saved(im.convert("RGB"), "JPEG", progressive=True))
+    put("page_maker", "cmyk.jpg", saved(im.convert("CMYK"), "JPEG"))
+    put("page_maker", "two_frames.gif", saved(im, "GIF", save_all=True,
+                                              append_images=[im.rotate(90)]))
+    put("page_maker", "grey.bmp", saved(im, "BMP"))
+    put("page_maker", "fax_g4.tif", saved(im.convert("1"), "TIFF", compression="group4"))
+    put("page_maker", "lzw_two_pages.tif", saved(im, "TIFF", compression="tiff_lzw", save_all=True,
+                                                 append_images=[im]))
+    put("page_maker", "lossless.webp", saved(rgba, "WEBP", lossless=True))
+    put("page_maker", "lossy.webp", saved(im.convert("RGB"), "WEBP", quality=50))
+    put("page_maker", "drawing.svg", drawing_svg())
+    put("page_maker", "references.svg", drawing_svg(
+        '<defs><path id="p" d="M1 1h4"/></defs><use xlink:href="#p"/><image xlink:href="x.png" '
+        'width="4" height="4"/><rect width="2" height="2" style="fill:url(#p)"/>'))
+    put("page_maker", "drawing.svgz", gzip.compress(drawing_svg(), mtime=0))
+    put("page_maker", "drawing.pdf", one_page_pdf(b"1 w 4 4 24 16 re S 16 4 m 16 20 l S"))
+
+
 if __name__ == "__main__":
     pages()
     waves()
@@ -142,3 +203,4 @@ if __name__ == "__main__":
     cursors()
     midis()
     prints()
+    drawings()

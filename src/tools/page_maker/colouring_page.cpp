@@ -25,7 +25,7 @@ std::vector<Region> Describe(const Components &c, int w, int h) {
 
 ColouringPage MakeColouringPage(LineMask fitted) {
   RemoveLineSpecks(fitted, kMinLinePixels);
-  ColouringPage page{CloseGaps(Thicken(fitted)), {}, {}, {}, 255};
+  ColouringPage page{CloseGaps(Thicken(fitted)), {}, {}, {}, 255, {}};
   const Components pieces = FindComponents(page.lines, 0, Neighbours::Four);
   for (size_t i = 0; i < page.lines.line.size(); i++)
     if (pieces.label[i] && pieces.area[pieces.label[i]] < kMinRegionPixels) page.lines.line[i] = 1;

@@ -1,5 +1,6 @@
 // The whole change from fitted line art to a page a child can colour, and its regions.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tools/page_maker/components.h"
@@ -20,11 +21,12 @@ struct Region {
 };
 
 struct ColouringPage {
-  LineMask lines;               // the page's line art, every region closed
-  Components components;        // the regions: label[i] 1..count, 0 on line
-  std::vector<Region> regions;  // regions[k - 1] for label k
-  Placement placement;          // where the drawing lies on the page
-  int contrast = 255;           // between the drawing's line and paper, as found
+  LineMask lines;                  // the page's line art, every region closed
+  Components components;           // the regions: label[i] 1..count, 0 on line
+  std::vector<Region> regions;     // regions[k - 1] for label k
+  Placement placement;             // where the drawing lies on the page
+  int contrast = 255;              // between the drawing's line and paper, as found
+  std::vector<std::string> notes;  // how the drawing was read, for the parent
 };
 
 ColouringPage MakeColouringPage(LineMask fitted);

@@ -54,13 +54,15 @@ int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::o
 
   const fs::path drawing = PathFromUtf8(options->drawing);
   const fs::path preview = PathFromUtf8(options->preview);
-  std::error_code ec;
-  if (!options->preview.empty() && fs::equivalent(preview, drawing, ec))
-    return Mistake(err, "the preview " + options->preview + " would overwrite the drawing");
+  if (!options->preview.empty()) {
+    const std::string problem = PreviewPathProblem(preview, drawing);
+    if (!problem.empty()) return Mistake(err, problem);
+  }
 
   int threshold = options->threshold;
   const std::optional<ColouringPage> page = PageFromDrawing(drawing, threshold, why);
   if (!page) return Fail(err, options->drawing + " cannot be used: " + why);
+  for (const std::string &note : page->notes) out << options->drawing << ": " << note << "\n";
   out << options->drawing << ": line below grey level " << threshold
       << (options->threshold ? " (as asked)" : " (chosen from the picture)")
       << ", its paper evened out to white\n";

@@ -15,8 +15,8 @@ std::optional<GreyImage> DecodePdf(const std::vector<uint8_t> &bytes, std::strin
     if (error) g_error_free(error);
     return std::nullopt;
   }
-  PopplerPage *page =
-      poppler_document_get_n_pages(document) > 0 ? poppler_document_get_page(document, 0) : nullptr;
+  const int pages = poppler_document_get_n_pages(document);
+  PopplerPage *page = pages > 0 ? poppler_document_get_page(document, 0) : nullptr;
   if (!page) {
     g_object_unref(document);
     why = "the PDF has no page";
@@ -25,10 +25,16 @@ std::optional<GreyImage> DecodePdf(const std::vector<uint8_t> &bytes, std::strin
   double width = 0, height = 0;
   poppler_page_get_size(page, &width, &height);
   std::optional<GreyImage> image;
-  if (width > 0 && height > 0) {
-    int w, h;
-    VectorRenderSize(width, height, w, h);
+  int w, h;
+  if (VectorRenderSize(width, height, w, h)) {
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      g_object_unref(page);
+      g_object_unref(document);
+      why = "there is not enough memory to draw it";
+      return std::nullopt;
+    }
     cairo_t *cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);  // the sheet is white paper
     cairo_paint(cr);
@@ -39,8 +45,11 @@ std::optional<GreyImage> DecodePdf(const std::vector<uint8_t> &bytes, std::strin
     image = GreyFromPremultiplied(cairo_image_surface_get_data(surface), w, h,
                                   cairo_image_surface_get_stride(surface));
     cairo_surface_destroy(surface);
+    if (pages > 1)
+      image->notes.push_back("the PDF has " + std::to_string(pages) +
+                             " pages: the first was used (save the one you want on its own)");
   } else {
-    why = "the PDF's first page has no size";
+    why = "the PDF's first page has no size that makes sense";
   }
   g_object_unref(page);
   g_object_unref(document);

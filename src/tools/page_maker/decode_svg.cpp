@@ -2,6 +2,7 @@
 #include <librsvg/rsvg.h>
 
 #include "tools/page_maker/decoders.h"
+#include "tools/page_maker/svg_checks.h"
 
 namespace pagemaker {
 
@@ -23,12 +24,17 @@ bool DrawingSize(RsvgHandle *handle, double &width, double &height) {
 }  // namespace
 
 std::optional<GreyImage> DecodeSvg(const std::vector<uint8_t> &bytes, std::string &why) {
+  const std::string text(bytes.begin(), bytes.end());
+  if (!EmbeddedPicturesAllowed(text, why)) return std::nullopt;
   GError *error = nullptr;
   // From memory, with no base address: the drawing cannot make the library read other files.
   RsvgHandle *handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
   if (!handle) {
     why = std::string("the SVG drawing cannot be read (") + (error ? error->message : "?") + ")";
     if (error) g_error_free(error);
+    // Often because it needs a file of its own beside it, which is never read.
+    const std::string other = FirstExternalReference(text);
+    if (!other.empty()) why += ": it needs " + other + ", and only what is inside the SVG is read";
     return std::nullopt;
   }
   double width = 0, height = 0;
@@ -38,8 +44,18 @@ std::optional<GreyImage> DecodeSvg(const std::vector<uint8_t> &bytes, std::strin
     return std::nullopt;
   }
   int w, h;
-  VectorRenderSize(width, height, w, h);
+  if (!VectorRenderSize(width, height, w, h)) {
+    g_object_unref(handle);
+    why = "the SVG drawing's size makes no sense";
+    return std::nullopt;
+  }
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    why = "there is not enough memory to draw it";
+    return std::nullopt;
+  }
   cairo_t *cr = cairo_create(surface);
   const RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
   const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
@@ -50,8 +66,15 @@ std::optional<GreyImage> DecodeSvg(const std::vector<uint8_t> &bytes, std::strin
     cairo_surface_flush(surface);
     image = GreyFromPremultiplied(cairo_image_surface_get_data(surface), w, h,
                                   cairo_image_surface_get_stride(surface));
+    const std::string other = FirstExternalReference(text);
+    if (!other.empty())
+      image->notes.push_back("the drawing refers to " + other +
+                             ", which was left out: only what is inside the SVG is drawn");
   } else {
-    why = std::string("the SVG drawing cannot be drawn (") + (error ? error->message : "?") + ")";
+    const std::string message = error ? error->message : "?";
+    why = message.find("NoMemory") != std::string::npos
+              ? "there is not enough memory to draw it"
+              : "the SVG drawing cannot be drawn (" + message + ")";
   }
   if (error) g_error_free(error);
   cairo_surface_destroy(surface);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pagemaker {
@@ -16,6 +17,7 @@ struct GreyImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
+  std::vector<std::string> notes;  // what a parent should know of how it was read
 };
 
 // One byte a pixel, rows top-down: 1 where there is line, 0 on paper.

@@ -15,6 +15,7 @@ std::optional<ColouringPage> PageFromDrawing(const std::filesystem::path &drawin
   ColouringPage page = MakeColouringPage(std::move(fitted.lines));
   page.placement = fitted.placement;
   page.contrast = split.contrast;
+  page.notes = std::move(image->notes);
   return page;
 }
 

@@ -9,8 +9,9 @@ const char *const kUsage =
     "  Turns a line drawing (PNG or JPEG) into a Tintabel 3 colouring page, or refuses one a\n"
     "  child cannot colour (a blank sheet, a photo) and says why.\n"
 #else
-    "  Turns a line drawing (PNG, JPEG, SVG or PDF) into a Tintabel 3 colouring page, or\n"
-    "  refuses one a child cannot colour (a blank sheet, a photo) and says why.\n"
+    "  Turns a line drawing (PNG, JPEG, TIFF, WebP, GIF, BMP, SVG, SVGZ or PDF) into a\n"
+    "  Tintabel 3 colouring page, or refuses one a child cannot colour (a blank sheet, a\n"
+    "  photo) and says why.\n"
 #endif
     "  --as PAGE        replace that page: BAT, BUSHBABY, KIWI, SNAIL, WALRUS or BUY_ME3\n"
     "                   (the old one is kept as PAGE.TB3.bak); without it nothing is\n"

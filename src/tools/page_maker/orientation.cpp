@@ -8,7 +8,7 @@ GreyImage Upright(GreyImage image, int orientation) {
   if (orientation < 2 || orientation > 8) return image;
   const int sw = image.width, sh = image.height;
   const bool turned = orientation >= 5;  // a quarter turn swaps width and height
-  GreyImage out{turned ? sh : sw, turned ? sw : sh, std::vector<uint8_t>(image.pixels.size())};
+  GreyImage out{turned ? sh : sw, turned ? sw : sh, std::vector<uint8_t>(image.pixels.size()), {}};
   for (int y = 0; y < out.height; y++)
     for (int x = 0; x < out.width; x++) {
       // The stored pixel that shows at (x, y).

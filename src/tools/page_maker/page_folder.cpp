@@ -1,5 +1,8 @@
 #include "tools/page_maker/page_folder.h"
 
+#include "tools/page_maker/file_owner.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -75,19 +78,35 @@ fs::path DefaultPagesFolder() {
 }
 
 fs::path FreeBackupName(const fs::path &page) {
-  fs::path backup = fs::path(page) += ".bak";
-  for (int n = 1; Exists(backup); n++) backup = fs::path(page) += ".bak." + std::to_string(n);
-  return backup;
+  // Past the highest number there, not into the first gap: the highest is always the newest.
+  const std::string bak = Utf8(page.filename()) + ".bak";
+  long long highest = -1;  // -1: no backup yet; 0: NAME.bak
+  std::error_code ec;
+  for (fs::directory_iterator it(page.parent_path().empty() ? "." : page.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = Utf8(it->path().filename());
+    if (name == bak) {
+      highest = std::max(highest, 0LL);
+    } else if (name.size() > bak.size() + 1 && name.size() <= bak.size() + 16 &&
+               name.compare(0, bak.size() + 1, bak + ".") == 0) {
+      long long n = 0;
+      bool digits = true;
+      for (size_t i = bak.size() + 1; i < name.size() && digits; i++) {
+        digits = name[i] >= '0' && name[i] <= '9';
+        n = n * 10 + (name[i] - '0');
+      }
+      if (digits) highest = std::max(highest, n);
+    }
+  }
+  const fs::path first = fs::path(page) += ".bak";
+  if (highest < 0 && !Exists(first)) return first;
+  return fs::path(page) += ".bak." + std::to_string(std::max(highest, 0LL) + 1);
 }
 
 bool PutPage(const fs::path &folder, const std::string &fileName, const std::vector<uint8_t> &bytes,
              fs::path &backup, std::string &why) {
+  if (!MakeFolders(folder, why)) return false;
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    why = "the folder " + Utf8(folder) + " cannot be made (" + ec.message() + ")";
-    return false;
-  }
   const fs::path page = folder / fileName;
   const fs::path temp = folder / (fileName + ".new");
   fs::remove(temp, ec);  // left by a run cut short; a link there is removed, not followed
@@ -102,6 +121,11 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
       return false;
     }
   }
+  // Made with sudo, the page still has to be the child's for the program to save it.
+  if (!OwnLike(temp, Exists(page) ? page : folder, why)) {
+    fs::remove(temp, ec);
+    return false;
+  }
   backup.clear();
   if (Exists(page)) {
     // Copied, not moved: the page file is there at every moment, the old one or the new.
@@ -112,6 +136,8 @@ bool PutPage(const fs::path &folder, const std::string &fileName, const std::vec
       copied = fs::copy_file(page, backup, fs::copy_options::none, ec);
       if (!copied && ec != std::errc::file_exists) break;
     }
+    std::string ignored;
+    if (copied) OwnLike(backup, page, ignored);  // the child may bring it back
     if (!copied) {
       fs::remove(temp, ec);
       why = "the old page cannot be kept as " + Utf8(backup) + ", so it was left as it was";

@@ -18,7 +18,7 @@ std::string PageNames();
 // The folder the program's launcher starts it in; empty if the environment names none.
 std::filesystem::path DefaultPagesFolder();
 
-// The first of NAME.bak, NAME.bak.1, NAME.bak.2, ... that does not exist in `folder`.
+// NAME.bak when there is no backup yet, else NAME.bak.N numbered one past the highest there.
 std::filesystem::path FreeBackupName(const std::filesystem::path &page);
 
 // Writes `bytes` as folder/fileName through a temporary file renamed over it. An existing

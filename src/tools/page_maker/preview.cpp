@@ -1,11 +1,18 @@
 #include "tools/page_maker/preview.h"
 
+#include "tools/page_maker/page_folder.h"
 #include "tools/page_maker/utf8_paths.h"
 
 #include <stb_image_write.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace pagemaker {
 
@@ -21,6 +28,27 @@ void Pastel(int k, uint8_t rgb[3]) {
   const double table[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
   for (int c = 0; c < 3; c++)
     rgb[c] = static_cast<uint8_t>(std::lround(table[sector % 6][c] * 255));
+}
+
+// A file made anew: where the preview goes may be a shared folder such as /tmp, so a link
+// put there meanwhile is refused, not followed.
+bool WriteNewFile(const std::filesystem::path &file, const std::string &bytes) {
+#ifdef _WIN32
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+#else
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0) break;
+    at += static_cast<size_t>(n);
+  }
+  return close(fd) == 0 && at == bytes.size();
+#endif
 }
 
 void AppendBytes(void *context, void *data, int size) {
@@ -42,14 +70,38 @@ bool WritePreview(const ColouringPage &page, const std::filesystem::path &file, 
     why = "the preview cannot be encoded";
     return false;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
+  const std::filesystem::path temp = std::filesystem::path(file) += ".new";
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);  // a link left there goes, its target stays
+  const bool written = WriteNewFile(temp, png);
+  if (written) std::filesystem::rename(temp, file, ec);
+  if (!written || ec) {
+    std::filesystem::remove(temp, ec);
     why = "the preview cannot be written to " + Utf8(file);
     return false;
   }
   return true;
+}
+
+std::string PreviewPathProblem(const std::filesystem::path &file,
+                               const std::filesystem::path &drawing) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(file, drawing, ec))
+    return "the preview " + Utf8(file) + " would overwrite the drawing";
+  // A page's name, or its backup's (NAME.TB3.bak, NAME.TB3.bak.N) or its temporary file's.
+  std::string name = Utf8(file.filename());
+  for (const std::string tail : {".new", ".bak"}) {
+    const size_t at = name.rfind(tail);
+    if (at == std::string::npos || at == 0) continue;
+    const std::string after = name.substr(at + tail.size());
+    if (after.empty() || (after.size() > 1 && after[0] == '.' &&
+                          after.find_first_not_of("0123456789", 1) == std::string::npos))
+      name.resize(at);
+  }
+  for (char &c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TB3") == 0 && PageFileName(name))
+    return "the preview " + Utf8(file) + " would overwrite a page or its backup: name a .png";
+  return "";
 }
 
 }  // namespace pagemaker

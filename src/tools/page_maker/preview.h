@@ -7,7 +7,13 @@
 
 namespace pagemaker {
 
-// Writes a PNG of the page; false with `why` set if it cannot be written.
+// Why `file` must not take the preview: it names one of the six pages, a backup of one or
+// the drawing itself. Empty when it may.
+std::string PreviewPathProblem(const std::filesystem::path &file,
+                               const std::filesystem::path &drawing);
+
+// Writes a PNG of the page, put in place by renaming, so a link there is replaced, never
+// written through; false with `why` set if it cannot be written.
 bool WritePreview(const ColouringPage &page, const std::filesystem::path &file, std::string &why);
 
 }  // namespace pagemaker

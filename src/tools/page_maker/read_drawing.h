@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/page_maker/images.h"
 
@@ -11,5 +12,10 @@ namespace pagemaker {
 
 // Empty, with `why` saying what went wrong in words for a parent, if the file cannot be read.
 std::optional<GreyImage> ReadDrawing(const std::filesystem::path &file, std::string &why);
+
+// The same from the file's bytes. SVG and PDF are drawn in a child process under limits, or
+// `inThisProcess` (the fuzzer's way: it sees the code the drawing runs, and bounds the time).
+std::optional<GreyImage> DecodeDrawing(const std::vector<uint8_t> &bytes, std::string &why,
+                                       bool inThisProcess = false);
 
 }  // namespace pagemaker

@@ -5,14 +5,17 @@
 
 namespace pagemaker {
 
-void VectorRenderSize(double width, double height, int &outWidth, int &outHeight) {
+bool VectorRenderSize(double width, double height, int &outWidth, int &outHeight) {
+  if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) return false;
   const double scale = std::min(2.0 * kPageWidth / width, 2.0 * kPageHeight / height);
+  if (!std::isfinite(scale)) return false;
   outWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
   outHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  return true;
 }
 
 GreyImage GreyFromPremultiplied(const uint8_t *data, int width, int height, int stride) {
-  GreyImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+  GreyImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height), {}};
   for (int y = 0; y < height; y++) {
     // Cairo's native-endian words: on little-endian machines blue, green, red, alpha.
     const uint8_t *p = data + static_cast<size_t>(y) * stride;

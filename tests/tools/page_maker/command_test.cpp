@@ -2,6 +2,8 @@
 // pages it keeps, and the drawings it refuses with nothing written.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -53,6 +55,63 @@ TEST_F(PageMakerCommand, ReplacingAPageKeepsEveryOldOneUnderItsOwnBackupName) {
   EXPECT_EQ("coloured page 1", Text("pages/BAT.TB3.bak.1"));
   EXPECT_EQ("coloured page 2", Text("pages/BAT.TB3.bak.2"));
   EXPECT_FALSE(fs::exists("pages/BAT.TB3.new")) << "the temporary file is gone";
+}
+
+TEST_F(PageMakerCommand, TheNewestBackupHasTheHighestNumberEvenPastAGap) {
+  fs::create_directory("pages");
+  WriteText("pages/KIWI.TB3", "coloured page");
+  WriteText("pages/KIWI.TB3.bak", "oldest");
+  WriteText("pages/KIWI.TB3.bak.7", "older");
+  WriteText("pages/KIWI.TB3.bak.x", "not a backup number");
+  const PageMakerRun run =
+      RunPageMakerProgram({CircleWithGap(2), "--as", "kiwi", "--into", "pages"});
+  ASSERT_EQ(0, run.code) << run.err;
+  EXPECT_NE(std::string::npos, run.out.find("kept as KIWI.TB3.bak.8")) << run.out;
+  EXPECT_EQ("coloured page", Text("pages/KIWI.TB3.bak.8"));
+  EXPECT_FALSE(fs::exists("pages/KIWI.TB3.bak.1")) << "no backup goes into the gap";
+}
+
+// Run with sudo, the page maker still leaves the child a page the program can save.
+TEST_F(PageMakerCommand, AsRootTheNewPageTakesTheOwnerAndModeOfWhatItReplaces) {
+  if (geteuid() != 0) GTEST_SKIP() << "only a root run hands files to another user";
+  const uid_t child = 54321;
+  const gid_t group = 54322;
+  fs::create_directory("pages");
+  ASSERT_EQ(0, chown("pages", child, group));
+  WriteText("pages/BAT.TB3", "coloured page");
+  ASSERT_EQ(0, chown("pages/BAT.TB3", child, group));
+  ASSERT_EQ(0, chmod("pages/BAT.TB3", 0640));
+  const std::string drawing = CircleWithGap(2);
+  ASSERT_EQ(0, RunPageMakerProgram({drawing, "--as", "bat", "--into", "pages"}).code);
+  ASSERT_EQ(0, RunPageMakerProgram({drawing, "--as", "snail", "--into", "pages/new/deeper"}).code);
+  const struct {
+    const char *file;
+    mode_t mode;  // 0: whatever the umask gives
+  } made[] = {{"pages/BAT.TB3", 0640},
+              {"pages/BAT.TB3.bak", 0640},
+              {"pages/new", 0},
+              {"pages/new/deeper", 0},
+              {"pages/new/deeper/SNAIL.TB3", 0}};
+  for (const auto &m : made) {
+    struct stat st {};
+    ASSERT_EQ(0, lstat(m.file, &st)) << m.file;
+    EXPECT_EQ(child, st.st_uid) << "the owner of " << m.file;
+    EXPECT_EQ(group, st.st_gid) << "the group of " << m.file;
+    if (m.mode) {
+      EXPECT_EQ(m.mode, st.st_mode & 07777) << "the mode of " << m.file;
+    }
+  }
+}
+
+TEST_F(PageMakerCommand, APreviewPathThatIsALinkIsReplacedNotWrittenThrough) {
+  WriteText("elsewhere.txt", "not a preview");
+  fs::create_symlink("elsewhere.txt", "preview.png");
+  const PageMakerRun run = RunPageMakerProgram({CircleWithGap(2), "--preview", "preview.png"});
+  ASSERT_EQ(0, run.code) << run.err;
+  EXPECT_EQ("not a preview", Text("elsewhere.txt"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("preview.png")));
+  EXPECT_EQ("\x89PNG", Text("preview.png").substr(0, 4));
+  EXPECT_FALSE(fs::exists("preview.png.new"));
 }
 
 TEST_F(PageMakerCommand, ANewPageInAnEmptyFolderNeedsNoBackup) {
@@ -177,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{"Missing", Missing, "cannot be used: the file cannot be opened"},
         Refused{"CutShortPng", CutShortPng, "cannot be used: the picture is damaged"},
-        Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, SVG or PDF"},
-        Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, SVG or PDF"},
+        Refused{"NotAPicture", NotAPicture, "it is not a PNG, JPEG, TIFF, WebP, SVG or PDF"},
+        Refused{"EmptyFile", EmptyFile, "it is not a PNG, JPEG, TIFF, WebP, SVG or PDF"},
         Refused{"BrokenSvg", BrokenSvg, "the SVG drawing cannot be read"},
         Refused{"OpenCircle", OpenCircle, "gives 2 regions at grey level 143, too few to colour",
                 true},
@@ -203,8 +262,16 @@ TEST_F(PageMakerCommand, MistakesInTheCommandAreNamedAndNothingIsRead) {
       {{}, "which drawing?"},
       {{"x.png", "--colour", "red"}, "unknown option --colour"},
       {{"x.png", "--preview", "./x.png"}, "the preview ./x.png would overwrite the drawing"},
+      {{"x.png", "--preview", "hard-x.png"}, "the preview hard-x.png would overwrite the drawing"},
+      {{"x.png", "--preview", "pages/SNAIL.TB3", "--as", "snail", "--into", "pages"},
+       "the preview pages/SNAIL.TB3 would overwrite a page or its backup"},
+      {{"x.png", "--preview", "pages/kiwi.tb3.bak"}, "would overwrite a page or its backup"},
+      {{"x.png", "--preview", "Bat.Tb3.bak.12"}, "would overwrite a page or its backup"},
+      {{"x.png", "--preview", "WALRUS.TB3.new"}, "would overwrite a page or its backup"},
   };
   WriteText("x.png", "the parent's drawing");
+  fs::create_hard_link("x.png", "hard-x.png");
+  fs::create_directory("pages");
   for (const auto &c : cases) {
     const PageMakerRun run = RunPageMakerProgram(c.args);
     EXPECT_EQ(2, run.code) << c.says;

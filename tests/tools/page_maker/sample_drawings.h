@@ -76,19 +76,8 @@ inline std::string SvgDrawing() {
   return "drawing.svg";
 }
 
-// A PDF of two pages, 300 x 200 points: the first a frame halved by a line (three regions),
-// the second a frame alone.
-inline std::string TwoPagePdf() {
-  const std::string first = "3 w 20 20 260 160 re S 150 20 m 150 180 l S";
-  const std::string second = "3 w 20 20 260 160 re S";
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 5 0 R >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 6 0 R >>",
-      "<< /Length " + std::to_string(first.size()) + " >>\nstream\n" + first + "\nendstream",
-      "<< /Length " + std::to_string(second.size()) + " >>\nstream\n" + second + "\nendstream",
-  };
+// A PDF file of `objects` (numbered from 1, the first the catalogue) and their table.
+inline std::string PdfFile(const std::vector<std::string> &objects) {
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); i++) {
@@ -103,7 +92,23 @@ inline std::string TwoPagePdf() {
     pdf += entry;
   }
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\n";
-  pdf += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf + "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+// A PDF of two pages, 300 x 200 points: the first a frame halved by a line (three regions),
+// the second a frame alone.
+inline std::string TwoPagePdf() {
+  const std::string first = "3 w 20 20 260 160 re S 150 20 m 150 180 l S";
+  const std::string second = "3 w 20 20 260 160 re S";
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 5 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 6 0 R >>",
+      "<< /Length " + std::to_string(first.size()) + " >>\nstream\n" + first + "\nendstream",
+      "<< /Length " + std::to_string(second.size()) + " >>\nstream\n" + second + "\nendstream",
+  };
+  const std::string pdf = PdfFile(objects);
   FILE *f = fopen("two-pages.pdf", "wb");
   fwrite(pdf.data(), 1, pdf.size(), f);
   fclose(f);
