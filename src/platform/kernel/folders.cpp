@@ -1,5 +1,6 @@
-// Folders: making one, and the per-user folder the shell names for a program's local data,
-// which here is the desktop's folder for state that outlives a run.
+// Folders: making one, and the per-user folders the shell names for a program's data: its
+// local data is the desktop's folder for state that outlives a run, its roaming data (what
+// the user sets) the desktop's folder for configuration.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +18,9 @@
 
 namespace {
 
-// $XDG_STATE_HOME, or ~/.local/state; empty when no home can be found.
-std::string StateHome() {
-  const char *state = std::getenv("XDG_STATE_HOME");
+// $variable when it is an absolute path, or ~/fallback; empty when no home can be found.
+std::string XdgHome(const char *variable, const char *fallback) {
+  const char *state = std::getenv(variable);
   if (state != nullptr && state[0] == '/') return state;
   const char *home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') {
@@ -27,7 +28,7 @@ std::string StateHome() {
     home = pw != nullptr ? pw->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] != '/') return {};
-  return std::string(home) + "/.local/state";
+  return std::string(home) + "/" + fallback;
 }
 
 // Makes `path` and the folders above it that are missing, for this user alone.
@@ -62,9 +63,12 @@ BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 }
 
 HRESULT WINAPI SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
-  if (pszPath == nullptr || (csidl & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA) return E_FAIL;
+  const int which = csidl & ~CSIDL_FLAG_CREATE;
+  if (pszPath == nullptr || (which != CSIDL_LOCAL_APPDATA && which != CSIDL_APPDATA)) return E_FAIL;
   pszPath[0] = '\0';
-  const std::string folder = tbw::InCodePage(StateHome());
+  const std::string folder =
+      tbw::InCodePage(which == CSIDL_APPDATA ? XdgHome("XDG_CONFIG_HOME", ".config")
+                                             : XdgHome("XDG_STATE_HOME", ".local/state"));
   if (folder.empty() || folder.size() >= MAX_PATH) return E_FAIL;
   struct stat st;
   const bool there = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
