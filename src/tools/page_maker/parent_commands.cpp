@@ -61,7 +61,8 @@ std::string Valid(const Setting &s, std::string value) {
   if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
     value = value.substr(1, value.size() - 2);
   if (!s.volume) return value == "on" || value == "off" ? value : "";
-  if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+  if (value.empty() || value.size() > 3 ||
+      value.find_first_not_of("0123456789") != std::string::npos)
     return "";
   return std::stoi(value) <= 100 ? std::to_string(std::stoi(value)) : "";
 }
@@ -113,7 +114,8 @@ std::vector<std::string> ReadLines(const fs::path &file) {
 }
 
 // The settings section's values as the program reads them: the first of each key.
-std::vector<std::pair<std::string, std::string>> SectionValues(const std::vector<std::string> &lines) {
+std::vector<std::pair<std::string, std::string>> SectionValues(
+    const std::vector<std::string> &lines) {
   std::vector<std::pair<std::string, std::string>> values;
   bool inSection = false;
   for (const std::string &raw : lines) {
@@ -133,7 +135,8 @@ std::vector<std::pair<std::string, std::string>> SectionValues(const std::vector
 int ShowSettings(const fs::path &file, std::ostream &out) {
   std::error_code ec;
   const bool there = fs::exists(file, ec);
-  out << "Settings file: " << file.string() << (there ? "" : " (not there: every setting is its default)") << "\n";
+  out << "Settings file: " << file.string()
+      << (there ? "" : " (not there: every setting is its default)") << "\n";
   const auto values = SectionValues(ReadLines(file));
   for (const Setting &s : kSettings) {
     std::string shown = s.fallback, note = " (default)";
@@ -162,7 +165,8 @@ int SetSettings(const fs::path &file, const std::vector<std::string> &pairs, std
     const size_t eq = pair.find('=');
     const Setting *s = eq == std::string::npos ? nullptr : Find(Trim(pair.substr(0, eq)));
     if (s == nullptr) {
-      err << kName << ": \"" << pair << "\" is not a setting; they are shortcut_keys, print, music, "
+      err << kName << ": \"" << pair
+          << "\" is not a setting; they are shortcut_keys, print, music, "
           << "music_volume and effects_volume, as KEY=VALUE\n";
       return 2;
     }
@@ -253,11 +257,13 @@ int Restore(const std::string &page, bool list, const fs::path &pages, std::ostr
   if (list) {
     if (copies.empty()) out << "No copy of " << *fileName << " has been kept by a Clear.\n";
     for (size_t i = 0; i < copies.size(); i++)
-      out << (i + 1) << "  " << FileDate(copies[i]) << "  " << copies[i].string() << (i ? "" : "  (newest)") << "\n";
+      out << (i + 1) << "  " << FileDate(copies[i]) << "  " << copies[i].string()
+          << (i ? "" : "  (newest)") << "\n";
     return 0;
   }
   if (copies.empty()) {
-    err << kName << ": no copy of " << *fileName << " has been kept by a Clear; nothing was changed\n";
+    err << kName << ": no copy of " << *fileName
+        << " has been kept by a Clear; nothing was changed\n";
     return 1;
   }
   if (ProgramIsRunning()) {
@@ -266,15 +272,18 @@ int Restore(const std::string &page, bool list, const fs::path &pages, std::ostr
     return 1;
   }
   std::ifstream in(copies[0], std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   fs::path backup;
   std::string why;
   if (bytes.empty() || !PutPage(pages, *fileName, bytes, backup, why)) {
     err << kName << ": " << (why.empty() ? copies[0].string() + " cannot be read" : why) << "\n";
     return 1;
   }
-  out << "Page: " << (pages / *fileName).string() << " is back as it was on " << FileDate(copies[0]);
-  if (!backup.empty()) out << " (the page it replaces is kept as " << backup.filename().string() << ")";
+  out << "Page: " << (pages / *fileName).string() << " is back as it was on "
+      << FileDate(copies[0]);
+  if (!backup.empty())
+    out << " (the page it replaces is kept as " << backup.filename().string() << ")";
   out << "\n";
   return 0;
 }
@@ -282,8 +291,8 @@ int Restore(const std::string &page, bool list, const fs::path &pages, std::ostr
 
 std::optional<int> RunParentCommand(const std::vector<std::string> &args, std::ostream &out,
                                     std::ostream &err) {
-  if (args.empty() || (args[0] != "--settings" && args[0].rfind("--set", 0) != 0 &&
-                       args[0] != "--restore"))
+  if (args.empty() ||
+      (args[0] != "--settings" && args[0].rfind("--set", 0) != 0 && args[0] != "--restore"))
     return std::nullopt;
   std::string into, page;
   std::vector<std::string> pairs;
@@ -315,7 +324,8 @@ std::optional<int> RunParentCommand(const std::vector<std::string> &args, std::o
     } else if (command == "--set" && arg.rfind("--", 0) != 0) {
       pairs.push_back(arg);
     } else {
-      err << kName << ": " << args[i] << " does not go with " << command << " here\n" << kParentUsage;
+      err << kName << ": " << args[i] << " does not go with " << command << " here\n"
+          << kParentUsage;
       return 2;
     }
   }

@@ -48,12 +48,13 @@ TEST_F(ParentCommands, SetWritesWhatTheProgramReadsAndSettingsShowsIt) {
   std::ofstream(file_) << "; set by hand\r\n[settings]\r\nmusic = on\r\n[other]\r\nx=1\r\n";
   run = Run({"--set", "print=off", "--set", "MUSIC=Off", "effects_volume=040"});
   ASSERT_EQ(0, run.code) << run.err;
-  EXPECT_EQ("; set by hand\r\n[settings]\r\nmusic=off\r\nprint=off\r\neffects_volume=40\r\n"
-            "[other]\r\nx=1\r\n",
-            Text(file_))
+  EXPECT_EQ(
+      "; set by hand\r\n[settings]\r\nmusic=off\r\nprint=off\r\neffects_volume=40\r\n"
+      "[other]\r\nx=1\r\n",
+      Text(file_))
       << "a key's line replaced, the new ones at the end of the section, the rest kept";
-  for (const char *shown : {"print = off\n", "music = off\n", "effects_volume = 40\n",
-                            "music_volume = 100 (default)"})
+  for (const char *shown :
+       {"print = off\n", "music = off\n", "effects_volume = 40\n", "music_volume = 100 (default)"})
     EXPECT_NE(std::string::npos, run.out.find(shown)) << shown << " in\n" << run.out;
 
   ReadSettings();  // the program's own reading of the same file
@@ -110,7 +111,8 @@ TEST_F(ParentCommands, RestoreBringsBackThePageAsItWasBeforeClear) {
   run = Run({"--restore", "BAT"});
   ASSERT_EQ(0, run.code) << run.err;
   EXPECT_EQ(77, apptest::SavedPixel(page.string(), x, y)) << "the colouring is back";
-  EXPECT_EQ(BLANK_INDEX, apptest::SavedPixel((dir_ / "BAT.TB3.bak").string(), x, y)) << "the cleared one kept";
+  EXPECT_EQ(BLANK_INDEX, apptest::SavedPixel((dir_ / "BAT.TB3.bak").string(), x, y))
+      << "the cleared one kept";
   EXPECT_NE(std::string::npos, run.out.find("BAT.TB3.bak")) << run.out;
 }
 
