@@ -103,13 +103,23 @@ fs::path CopiesFolder() {
   return base.empty() ? fs::path() : base / "Tintabel 3" / "Cleared";
 }
 
-std::vector<std::string> ReadLines(const fs::path &file) {
+// The file's lines, and whether they end in CR LF (a new file's do on Windows only).
+std::vector<std::string> ReadLines(const fs::path &file, bool *crlf = nullptr) {
   std::vector<std::string> lines;
   std::ifstream in(file, std::ios::binary);
+#ifdef _WIN32
+  bool withCr = !in.is_open();
+#else
+  bool withCr = false;
+#endif
   for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+      withCr = true;
+    }
     lines.push_back(line);
   }
+  if (crlf != nullptr) *crlf = withCr;
   return lines;
 }
 
@@ -178,7 +188,8 @@ int SetSettings(const fs::path &file, const std::vector<std::string> &pairs, std
     }
     changes.emplace_back(s, value);
   }
-  std::vector<std::string> lines = ReadLines(file);
+  bool crlf = false;
+  std::vector<std::string> lines = ReadLines(file, &crlf);
   // Each key's line in the settings section is replaced, or added at its end.
   for (const auto &[s, value] : changes) {
     bool inSection = false, done = false;
@@ -210,7 +221,7 @@ int SetSettings(const fs::path &file, const std::vector<std::string> &pairs, std
   const fs::path temp = file.string() + ".new";
   {
     std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    for (const std::string &line : lines) o << line << "\r\n";  // Notepad's line ends too
+    for (const std::string &line : lines) o << line << (crlf ? "\r\n" : "\n");
     o.close();
     if (!o) {
       err << kName << ": " << file.string() << " cannot be written\n";

@@ -64,6 +64,11 @@ TEST_F(ParentCommands, SetWritesWhatTheProgramReadsAndSettingsShowsIt) {
   EXPECT_EQ(1, bShortcutKeys);
 }
 
+TEST_F(ParentCommands, ANewFileHasTheLineEndsOfTheSystem) {
+  ASSERT_EQ(0, Run({"--set", "music_volume=30"}).code);
+  EXPECT_EQ("[settings]\nmusic_volume=30\n", Text(file_));
+}
+
 TEST_F(ParentCommands, ABadKeyOrValueIsRefusedWithNothingWritten) {
   for (const char *bad : {"colour=red", "print=maybe", "music_volume=101", "effects_volume=-1",
                           "music_volume=", "print"}) {
