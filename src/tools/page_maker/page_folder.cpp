@@ -16,10 +16,12 @@ std::string Upper(std::string s) {
   return s;
 }
 
+#ifndef _WIN32
 std::string Env(const char *name) {
   const char *value = std::getenv(name);
   return value ? value : "";
 }
+#endif
 
 bool Exists(const fs::path &p) {
   std::error_code ec;
@@ -44,8 +46,9 @@ std::string PageNames() {
 
 fs::path DefaultPagesFolder() {
 #ifdef _WIN32
-  const std::string appData = Env("APPDATA");
-  return appData.empty() ? fs::path() : fs::path(appData) / "Tintabel 3";
+  // Read wide: a user's name outside the code page loses its letters in the narrow copy.
+  const wchar_t *appData = _wgetenv(L"APPDATA");
+  return appData == nullptr || !appData[0] ? fs::path() : fs::path(appData) / "Tintabel 3";
 #else
   // As the launcher: XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
   const std::string dataHome = Env("XDG_DATA_HOME");

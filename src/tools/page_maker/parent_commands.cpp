@@ -67,6 +67,14 @@ std::string Valid(const Setting &s, std::string value) {
   return std::stoi(value) <= 100 ? std::to_string(std::stoi(value)) : "";
 }
 
+#ifdef _WIN32
+// A folder the environment names, read wide: a user's name outside the code page would lose
+// its letters in the narrow copy.
+fs::path EnvPath(const wchar_t *name) {
+  const wchar_t *v = _wgetenv(name);
+  return v != nullptr ? fs::path(v) : fs::path();
+}
+#else
 std::string Env(const char *name) {
   const char *v = std::getenv(name);
   return v != nullptr ? v : "";
@@ -79,6 +87,13 @@ fs::path XdgHome(const char *variable, const char *fallback) {
   const std::string home = Env("HOME");
   return home.empty() ? fs::path() : fs::path(home) / fallback;
 }
+#endif
+
+// A path for the messages, in UTF-8 whatever the code page.
+std::string Shown(const fs::path &p) {
+  const std::u8string u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
 
 // Where the program looks: settings.ini in its pages folder (the portable copy's own) when
 // there is one, else in the user's application data.
@@ -86,7 +101,7 @@ fs::path SettingsFile(const fs::path &pages) {
   std::error_code ec;
   if (!pages.empty() && fs::exists(pages / "settings.ini", ec)) return pages / "settings.ini";
 #ifdef _WIN32
-  const fs::path base = Env("APPDATA");
+  const fs::path base = EnvPath(L"APPDATA");
 #else
   const fs::path base = XdgHome("XDG_CONFIG_HOME", ".config");
 #endif
@@ -96,7 +111,7 @@ fs::path SettingsFile(const fs::path &pages) {
 // The program's own folder of the pages Clear kept.
 fs::path CopiesFolder() {
 #ifdef _WIN32
-  const fs::path base = Env("LOCALAPPDATA");
+  const fs::path base = EnvPath(L"LOCALAPPDATA");
 #else
   const fs::path base = XdgHome("XDG_STATE_HOME", ".local/state");
 #endif
@@ -145,7 +160,7 @@ std::vector<std::pair<std::string, std::string>> SectionValues(
 int ShowSettings(const fs::path &file, std::ostream &out) {
   std::error_code ec;
   const bool there = fs::exists(file, ec);
-  out << "Settings file: " << file.string()
+  out << "Settings file: " << Shown(file)
       << (there ? "" : " (not there: every setting is its default)") << "\n";
   const auto values = SectionValues(ReadLines(file));
   for (const Setting &s : kSettings) {
@@ -204,7 +219,8 @@ int SetSettings(const fs::path &file, const std::vector<std::string> &pairs, std
       if (!inSection) continue;
       if (!line.empty() && line[0] != ';') sectionEnd = i + 1;
       const size_t eq = line.find('=');
-      if (line[0] != ';' && eq != std::string::npos && Lower(Trim(line.substr(0, eq))) == s->key) {
+      if (!line.empty() && line[0] != ';' && eq != std::string::npos &&
+          Lower(Trim(line.substr(0, eq))) == s->key) {
         lines[i] = std::string(s->key) + "=" + value;
         done = true;
       }
@@ -218,24 +234,25 @@ int SetSettings(const fs::path &file, const std::vector<std::string> &pairs, std
   }
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".new";
+  fs::path temp = file;
+  temp += ".new";
   {
     std::ofstream o(temp, std::ios::binary | std::ios::trunc);
     for (const std::string &line : lines) o << line << (crlf ? "\r\n" : "\n");
     o.close();
     if (!o) {
-      err << kName << ": " << file.string() << " cannot be written\n";
+      err << kName << ": " << Shown(file) << " cannot be written\n";
       fs::remove(temp, ec);
       return 1;
     }
   }
   fs::rename(temp, file, ec);
   if (ec) {
-    err << kName << ": " << file.string() << " cannot be written (" << ec.message() << ")\n";
+    err << kName << ": " << Shown(file) << " cannot be written (" << ec.message() << ")\n";
     fs::remove(temp, ec);
     return 1;
   }
-  out << "Written to " << file.string() << "; Tintabel 3 takes it at its next start.\n";
+  out << "Written to " << Shown(file) << "; Tintabel 3 takes it at its next start.\n";
   return ShowSettings(file, out);
 }
 
@@ -268,7 +285,7 @@ int Restore(const std::string &page, bool list, const fs::path &pages, std::ostr
   if (list) {
     if (copies.empty()) out << "No copy of " << *fileName << " has been kept by a Clear.\n";
     for (size_t i = 0; i < copies.size(); i++)
-      out << (i + 1) << "  " << FileDate(copies[i]) << "  " << copies[i].string()
+      out << (i + 1) << "  " << FileDate(copies[i]) << "  " << Shown(copies[i])
           << (i ? "" : "  (newest)") << "\n";
     return 0;
   }
@@ -288,13 +305,12 @@ int Restore(const std::string &page, bool list, const fs::path &pages, std::ostr
   fs::path backup;
   std::string why;
   if (bytes.empty() || !PutPage(pages, *fileName, bytes, backup, why)) {
-    err << kName << ": " << (why.empty() ? copies[0].string() + " cannot be read" : why) << "\n";
+    err << kName << ": " << (why.empty() ? Shown(copies[0]) + " cannot be read" : why) << "\n";
     return 1;
   }
-  out << "Page: " << (pages / *fileName).string() << " is back as it was on "
-      << FileDate(copies[0]);
+  out << "Page: " << Shown(pages / *fileName) << " is back as it was on " << FileDate(copies[0]);
   if (!backup.empty())
-    out << " (the page it replaces is kept as " << backup.filename().string() << ")";
+    out << " (the page it replaces is kept as " << Shown(backup.filename()) << ")";
   out << "\n";
   return 0;
 }
