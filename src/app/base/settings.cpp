@@ -68,9 +68,16 @@ static int ParseVolume(const char *text) {
 // The problems found, one a line, told together at the end.
 static char szProblems[1024];
 
+// Each name or value is told in its first PROBLEM_TEXT characters; a list too long for the
+// box loses its last lines.
+#define PROBLEM_TEXT 60
 static void NoteProblem(const char *format, const char *a, const char *b) {
+  char szA[PROBLEM_TEXT + 1], szB[PROBLEM_TEXT + 1], szLine[4 * PROBLEM_TEXT];
+  snprintf(szA, sizeof szA, "%.*s", PROBLEM_TEXT, a);
+  snprintf(szB, sizeof szB, "%.*s", PROBLEM_TEXT, b);
+  int n = snprintf(szLine, sizeof szLine, format, szA, szB);
   size_t used = strlen(szProblems);
-  snprintf(szProblems + used, sizeof szProblems - used, format, a, b);
+  if (n > 0 && used + n < sizeof szProblems) memcpy(szProblems + used, szLine, (size_t)n + 1);
 }
 
 static void TellProblems(const char *pszPath) {
