@@ -1,5 +1,6 @@
 // What a parent sets in settings.ini: the letter keys and Print turned off, the music off,
 // the effects quieter; where the file is looked for; and a bad line named, the rest applied.
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,7 @@
 #include "app/base/ids.h"
 #include "app/base/settings.h"
 #include "app_fixture.h"
+#include "run_process.h"
 #include "harness/midi_log.h"
 #include "harness/sound_log.h"
 #include "page/picker.h"
@@ -83,23 +85,66 @@ TEST_F(SettingsTest, TheCurrentFoldersFileComesBeforeTheOneInTheApplicationData)
   EXPECT_EQ(std::filesystem::current_path().string() + "\\settings.ini", path);
 }
 
-TEST_F(SettingsTest, AnUnknownKeyOrABadValueIsNamedOnStderrAndTheRestApplies) {
-  WriteSettings(
-      "colour=red\r\nmusic=loud\r\neffects_volume=150\r\nmusic_volume=-3\r\nprint=OFF\r\n"
-      "[extra]\r\n");
-  testing::internal::CaptureStderr();
-  ASSERT_NO_FATAL_FAILURE(StartAtMain());
-  const std::string told = testing::internal::GetCapturedStderr();
-  for (const char *named : {"unknown key \"colour\"", "music=loud is not on or off",
-                            "effects_volume=150 is not a volume from 0 to 100",
-                            "music_volume=-3 is not", "unknown section [extra]"})
+// The settings read by this program run again (kRoleVar set) with its standard error as the
+// test chooses; it writes what it saw into role.txt: the values, then each box's text.
+// Skipped in a normal run.
+const char kRoleVar[] = "TB_TEST_SETTINGS_ROLE";
+constexpr int kRoleRan = 42;
+TEST(SettingsRole, ReadsTheSettings) {
+  if (!getenv(kRoleVar)) GTEST_SKIP() << "run by the settings tests only";
+  tbh::AnswerMessageBoxes({IDOK});  // the first box, answered as soon as it is up
+  ReadSettings();
+  std::ofstream report("role.txt");
+  report << bShortcutKeys << bPrintAllowed << bMusicOn << " " << nMusicVolume << " "
+         << nEffectsVolume << "\n";
+  for (const tbh::BoxRecord &box : tbh::MessageBoxes()) report << "box: " << box.text << "\n";
+  report.close();
+  std::_Exit(report ? kRoleRan : 1);
+}
+
+class SettingsRoleTest : public SettingsTest {
+ protected:
+  // Reads the settings in a process whose standard error is `redirect` (for the shell).
+  std::string ReadInProcess(const std::string &redirect) {
+    char self[PATH_MAX] = {};
+    EXPECT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string run =
+        std::string("exec '") + self + "' --gtest_filter=SettingsRole.* " + redirect;
+    EXPECT_EQ(kRoleRan,
+              apptest::RunProcess({"/bin/sh", "-c", run}, {std::string(kRoleVar) + "=1"}));
+    return Text("role.txt");
+  }
+  static std::string Text(const char *file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+const char kBadLines[] =
+    "colour=red\r\nmusic=loud\r\neffects_volume=150\r\nmusic_volume=-3\r\nprint=OFF\r\n"
+    "[extra]\r\n";
+const char *const kNamed[] = {"unknown key \"colour\"", "music=loud is not on or off",
+                              "effects_volume=150 is not a volume from 0 to 100",
+                              "music_volume=-3 is not", "unknown section [extra]"};
+
+TEST_F(SettingsRoleTest, AnUnknownKeyOrABadValueIsNamedOnStderrAndTheRestApplies) {
+  WriteSettings(kBadLines);
+  EXPECT_EQ("101 100 100\n", ReadInProcess("2>stderr.txt")) << "only print=OFF applies; no box";
+  const std::string told = Text("stderr.txt");
+  for (const char *named : kNamed)
     EXPECT_NE(std::string::npos, told.find(named)) << named << " in:\n" << told;
-  EXPECT_NE(std::string::npos, told.find("settings.ini: ")) << "the file is named";
-  EXPECT_EQ(0, bPrintAllowed) << "a good line applies";
-  EXPECT_EQ(1, bMusicOn);
-  EXPECT_EQ(100, nEffectsVolume);
-  EXPECT_EQ(100, nMusicVolume);
-  EXPECT_TRUE(tbh::MessageBoxes().empty()) << "with a stderr, no box";
+  const std::string file = std::filesystem::current_path().string() + "\\settings.ini";
+  EXPECT_NE(std::string::npos, told.find("tintabel3: " + file + ": ")) << "the file is named:\n"
+                                                                       << told;
+}
+
+TEST_F(SettingsRoleTest, WithoutAStandardErrorTheProblemsAreToldInOneBox) {
+  WriteSettings(kBadLines);
+  const std::string seen = ReadInProcess("2>&-");
+  EXPECT_EQ(0u, seen.find("101 100 100\nbox: ")) << seen;
+  EXPECT_EQ(seen.find("box: "), seen.rfind("box: ")) << "one box: " << seen;
+  for (const char *named : kNamed)
+    EXPECT_NE(std::string::npos, seen.find(named)) << named << " in:\n" << seen;
 }
 
 class MusicSettingTest : public SettingsTest, public ::testing::WithParamInterface<const char *> {};

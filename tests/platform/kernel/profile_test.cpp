@@ -1,6 +1,7 @@
 // Reading a settings file with GetPrivateProfileStringA, the roaming application data folder
 // and the standard error handle.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -100,13 +101,19 @@ TEST(Profile, TheRoamingApplicationDataIsTheDesktopsConfigurationFolder) {
   EXPECT_EQ(dir + "/.config", path) << "a relative XDG_CONFIG_HOME is not used";
 }
 
-TEST(Profile, TheStandardErrorHandleWritesToTheProcessesStderr) {
-  testing::internal::CaptureStderr();
+TEST(Profile, TheStandardErrorHandleIsTheOneTheProcessStartedWith) {
+  struct stat atStart;
+  ASSERT_EQ(0, fstat(2, &atStart));
   HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
   ASSERT_NE(nullptr, h);
   EXPECT_EQ(h, GetStdHandle(STD_ERROR_HANDLE)) << "one handle for the process";
+  BY_HANDLE_FILE_INFORMATION info;
+  ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+  EXPECT_EQ(static_cast<DWORD>(atStart.st_ino), info.nFileIndexLow) << "the same file as stderr";
+  // Another file put in its place later is not the standard error.
+  testing::internal::CaptureStderr();
   DWORD written = 0;
   EXPECT_TRUE(WriteFile(h, "told\n", 5, &written, nullptr));
   EXPECT_EQ(5u, written);
-  EXPECT_EQ("told\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
