@@ -289,14 +289,14 @@ int Restore(const std::string &page, bool list, const fs::path &pages, std::ostr
           << (i ? "" : "  (newest)") << "\n";
     return 0;
   }
-  if (copies.empty()) {
-    err << kName << ": no copy of " << *fileName
-        << " has been kept by a Clear; nothing was changed\n";
-    return 1;
-  }
   if (ProgramIsRunning()) {
     err << kName << ": Tintabel 3 is running: close it first, then try again (it would save its "
         << "own page over this one). Nothing was changed.\n";
+    return 1;
+  }
+  if (copies.empty()) {
+    err << kName << ": no copy of " << *fileName
+        << " has been kept by a Clear; nothing was changed\n";
     return 1;
   }
   std::ifstream in(copies[0], std::ios::binary);
