@@ -1,6 +1,8 @@
 # The Linux install (make install, make deb): the program in lib/tintabel3, beside it the
-# launcher games/tintabel3 (where Debian keeps games, on the PATH) that starts it in the child's own folder, the pages and the tune
-# under share/tintabel3, a desktop entry and the icon in the hicolor theme.
+# launcher games/tintabel3 (where Debian keeps games, on the users' PATH) that starts it in
+# the child's own folder, and the page maker games/tintabel3-page (src/tools/page_maker);
+# the pages and the tune under share/tintabel3, a desktop entry, the metainfo software
+# centres read and the icon in the hicolor theme.
 include(GNUInstallDirs)
 
 # The icon at the sizes the desktop asks for, from the same drawing as the Windows icon.
@@ -32,8 +34,18 @@ install(DIRECTORY ${TB_GEN}/music/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel
 # folder from one somebody changed. A new tune adds its line; the old lines stay.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/shipped-tunes.sha256
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the launcher by its full path: root's PATH has no games folder.
+set(TB_DESKTOP_SOURCE ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3.desktop)
+install(CODE "
+  file(READ \"${TB_DESKTOP_SOURCE}\" entry)
+  string(REPLACE \"Exec=tintabel3\" \"Exec=\${CMAKE_INSTALL_PREFIX}/games/tintabel3\" entry \"\${entry}\")
+  set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+  file(MAKE_DIRECTORY \"\${folder}\")
+  file(WRITE \"\${folder}/tintabel3.desktop\" \"\${entry}\")
+  message(STATUS \"Installing: \${folder}/tintabel3.desktop\")")
+# What software centres list: the metainfo file, named after its component id.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME invalid.tintabel3.Tintabel3.metainfo.xml)
 install(FILES ${TB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME tintabel3.svg)
 
@@ -71,6 +83,10 @@ set(CPACK_PACKAGE_CONTACT "The Tintabel 3 developers <tintabel3@tintabel3.invali
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colouring program for young children")
 set(CPACK_PACKAGE_DESCRIPTION "A full-screen colouring program for young children: pick one of 224\ncolours, click into a line-art picture and watch the region fill, with\nsound. The six pages are kept in the child's own folder between runs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed into the package's tree through DESTDIR, so that the prefix the desktop entry
+# names is /usr.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -78,14 +94,27 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libfluidsynth3 is loaded with dlopen, so the library scan does not find it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, libfluidsynth3")
 # CUPS, cairo, fontconfig and FreeType are opened at run time (core/lazy_library.h), where
-# dpkg-shlibdeps does not look: the packages that hold them are named here.
+# dpkg-shlibdeps does not look: the packages that hold them are named here, each once, and
+# not at all when the page maker links the library (then dpkg-shlibdeps names it, with its
+# version).
+get_property(TB_LINKED GLOBAL PROPERTY TB_PAGE_MAKER_LIBRARIES)
+set(TB_LINKED_REAL)
+foreach(lib ${TB_LINKED})
+  get_filename_component(real ${lib} REALPATH)
+  list(APPEND TB_LINKED_REAL ${real})
+endforeach()
+set(TB_LAZY_OWNERS)
 foreach(lib ${CUPS_LIBRARY} ${CAIRO_LINK_LIBRARIES} ${FONTCONFIG_LINK_LIBRARIES}
             ${FREETYPE_LINK_LIBRARIES})
   get_filename_component(real ${lib} REALPATH)
+  if(real IN_LIST TB_LINKED_REAL)
+    continue()
+  endif()
   execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(REGEX REPLACE "[:,].*" "" owner "${owner}")
-  if(owner)
+  if(owner AND NOT owner IN_LIST TB_LAZY_OWNERS)
+    list(APPEND TB_LAZY_OWNERS ${owner})
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${owner}")
   endif()
 endforeach()

@@ -88,7 +88,8 @@ add_subdirectory(src/tools/page_maker)  # tintabel3-page.exe, the parent's page 
 # A console driver that stops the music at random moments under the real timer (run under Wine
 # by scripts/test-windows).
 add_executable(music_stop tests/windows/music_stop.cpp src/sound/midi_player.cpp
-                          src/sound/midi_file.cpp src/sound/music.cpp src/app/base/same_file.cpp)
+                          src/sound/midi_file.cpp src/sound/music.cpp src/app/base/same_file.cpp
+                          src/app/base/settings.cpp)
 target_include_directories(music_stop PRIVATE src src/platform/include)
 target_compile_definitions(music_stop PRIVATE NOMINMAX)
 target_link_options(music_stop PRIVATE -static -static-libgcc -static-libstdc++)

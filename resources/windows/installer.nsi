@@ -217,10 +217,14 @@ Section "${NAME}" SecProgram
   StrCmp $1 1 0 +2
   Delete $0
   File /nonfatal "${GEN}\music\tintabel3.mid"
+  ; Every line of it a comment: the program as it always was, until a parent sets something.
+  File "settings.ini"
   SetOverwrite on
 
   ; $OUTDIR is still the child's folder: the shortcuts start the program there.
   CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\tintabel3.exe" "" "$INSTDIR\tintabel3.exe" 0
+  ; The parent's settings, in Notepad.
+  CreateShortCut "$SMPROGRAMS\${NAME} settings.lnk" "$WINDIR\notepad.exe" '"${PLAY}\settings.ini"'
 
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${NAME}"
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
@@ -268,6 +272,7 @@ Section "Uninstall"
 removed:
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$DESKTOP\${NAME}.lnk"
+  Delete "$SMPROGRAMS\${NAME} settings.lnk"
   Delete "$INSTDIR\tintabel3-page.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
@@ -283,6 +288,7 @@ removed:
   Delete "$0\*.TB3.bak*"
   Delete "$0\tintabel3.mid"
   Delete "$0\printer.dta"
+  Delete "$0\settings.ini"
   Delete "$0\log.txt"
   RMDir "$0"
 done:

@@ -4,6 +4,7 @@
 #include "app/buttons.h"
 #include "app/base/diagnostics.h"
 #include "app/base/globals.h"
+#include "app/base/settings.h"
 #include "app/base/ids.h"
 #include "app/screens.h"
 #include "app/startup.h"
@@ -77,7 +78,7 @@ static LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case ID_PRINT:
-      PrintPage(hwnd);
+      if (bPrintAllowed) PrintPage(hwnd);
       SetFocus(hwnd);
       return 1;
     case ID_CLEAR:
@@ -101,7 +102,7 @@ static void PressCommand(int id) { PressButton(CommandEntry(id), id); }
 
 // Shortcut characters of the main screen.
 static void OnChar(HWND hwnd, WPARAM ch) {
-  if (ScreenState == SCREEN_MAIN) {
+  if (ScreenState == SCREEN_MAIN && bShortcutKeys) {
     switch (ch) {
       case 'C':
       case 'c':

@@ -4,6 +4,7 @@
 
 #include "app/base/diagnostics.h"
 #include "app/base/globals.h"
+#include "app/base/settings.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "dialogs/dialog_fonts.h"
@@ -35,6 +36,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
   // pages: this one ends with 1, as without a display.
   if (!SingleInstance.IsFirstInstance(szMutexName)) return SingleInstance.hMutex ? 0 : 1;
 
+  // Before the window and the display change, so that a box about them is seen on the desktop.
+  ReadSettings();
   RegisterMainClass(hInstance);
   if (!InitInstance(hInstance, nCmdShow)) return 0;
   // Showing the window made the program active while the manager was not yet initialised,

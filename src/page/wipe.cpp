@@ -4,10 +4,12 @@
 
 #include "page/animation.h"
 #include "page/animation_lock.h"
+#include "page/cleared_copies.h"
 #include "page/colours.h"
 #include "page/fill.h"
 #include "page/gmem.h"
 #include "page/page_file.h"
+#include "page/page_list.h"
 #include "page/point_queue.h"
 #include "sound/sound_effects.h"
 
@@ -32,6 +34,7 @@ void FinishWipeAtOnce() {
 
 int OnClearPage(HWND hwnd) {
   if (bAnimating || bPageClear != 0) return 0;
+  if (CurrentPageInMemory()) KeepClearedCopy(PageFiles[nPage]);
   BeginAnimation();
   ClearWipe();
   EndAnimation();

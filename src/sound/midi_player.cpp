@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/base/settings.h"
+
 namespace {
 
 // Who may touch objFile from the timer thread. timeKillEvent is not promised to wait for a
@@ -191,6 +193,11 @@ int MIDIMESSAGES::PlayNextEvent(MIDIFILE *file, int t) {
   }
   const int kind = track->bRunningStatus >> 4;
   if (kind != 0xC && kind != 0xD && !ReadByteOrEnd(track, &d2)) return track->bEnded;
+  // A music volume a parent set scales each note's velocity; a sounding note stays one.
+  if (kind == 0x9 && d2 > 0 && nMusicVolume < 100) {
+    d2 = d2 * nMusicVolume / 100;
+    if (d2 < 1) d2 = 1;
+  }
   midiOutShortMsg(file->hMidiOut, track->bRunningStatus | (d1 << 8) | (d2 << 16));
   return track->bEnded;
 }

@@ -5,12 +5,15 @@
 
 #include "app/base/diagnostics.h"
 #include "app/base/same_file.h"
+#include "app/base/settings.h"
 #include "sound/midi_player.h"
 
 const char *const MusicFileList[MUSIC_FILES] = {"tintabel3.mid"};
 
 void MIDI_MANAGER::InitializeFileNames(const char *const *names, HWND window) {
   WriteLogLine("MIDI_MANAGER::InitializeFileNames");
+  // Music a parent turned off (or down to nothing) never opens the device.
+  if (!bMusicOn || nMusicVolume == 0) return;
   char szDirectory[MAX_PATH];
   DWORD length = GetCurrentDirectoryA(sizeof szDirectory, szDirectory);
   for (int i = 0; i < MUSIC_FILES; i++) {

@@ -1,5 +1,7 @@
 #include "sound/sound_effects.h"
 
+#include "app/base/settings.h"
+#include "sound/clip_volume.h"
 #include "sound/random.h"
 
 HGLOBAL hSoundResource[SOUND_COUNT + 1];
@@ -10,6 +12,12 @@ void LoadSoundEffects(HINSTANCE instance) {
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), "WAVE");
     hSoundResource[id] = found ? LoadResource(instance, found) : nullptr;
     lpSoundData[id] = hSoundResource[id] ? LockResource(hSoundResource[id]) : nullptr;
+    // A volume a parent set is in the clip itself: the player plays clips as they are.
+    if (lpSoundData[id] && nEffectsVolume < 100) {
+      const void *scaled =
+          ScaledClip(lpSoundData[id], SizeofResource(instance, found), nEffectsVolume);
+      if (scaled) lpSoundData[id] = scaled;
+    }
   }
 }
 

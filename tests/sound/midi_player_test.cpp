@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "harness/harness.h"
+#include "app/base/settings.h"
 #include "harness/midi_log.h"
 #include "sound/midi_bytes.h"
 #include "sound/midi_player.h"
@@ -129,6 +130,17 @@ TEST_F(MidiPlayerTest, OpeningSendsSixteenProgramChangesTenMillisecondsApart) {
       EXPECT_EQ(10u, calls[2 + ch].clock - calls[1 + ch].clock);
     }
   }
+}
+
+TEST_F(MidiPlayerTest, AMusicVolumeScalesTheNoteOnVelocitiesOnly) {
+  nMusicVolume = 50;
+  const Bytes quiet = {0x00, 0x90, 0x3E, 0x01,  // the quietest note stays a note
+                       0x00, 0xFF, 0x2F, 0x00};
+  const std::vector<Sent> sent = PlayUntilSent(Smf(1, 500, {kTempoTrack, kNoteTrack, quiet}), 6);
+  // Program change, note off by velocity 0 and the note off's own velocity pass unchanged.
+  const std::vector<Sent> want = {{1, 0x05C0},    {1, 0x203C90},   {1, 0x013E90},
+                                  {51, 0x003C90}, {101, 0x284090}, {151, 0x004080}};
+  EXPECT_EQ(want, sent);
 }
 
 TEST_F(MidiPlayerTest, ATempoEventShorterThanThreeBytesIsSkipped) {

@@ -1,7 +1,9 @@
-// Folders: making one, and the per-user folder the shell names for a program's local data,
-// which here is the desktop's folder for state that outlives a run. Like Windows' profile
-// folders it is the user's own, whatever the environment says: a copy started from a terminal,
-// a job or another desktop session finds there what the others left.
+// Folders: making one, and the per-user folders the shell names for a program's data. Its
+// local data is the desktop's folder for state that outlives a run; like Windows' profile
+// folders it is the user's own, whatever the environment says, so that a copy started from a
+// terminal, a job or another desktop session finds there what the others left. Its roaming
+// data (what the user sets) is the desktop's folder for configuration, where the user may
+// point XDG_CONFIG_HOME.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,17 +22,28 @@
 
 namespace {
 
-// ~/.local/state in the home the user database gives; empty when there is none. A headless
-// run (the tests) may be given a home of its own in TB_HOME, so that what it keeps for later
-// runs stays apart from other runs.
-std::string StateHome() {
-  std::string home;
+// The home the user database gives; empty when there is none. A headless run (the tests) may
+// be given a home of its own in TB_HOME, so that what it keeps for later runs stays apart
+// from other runs.
+std::string Home() {
   if (const char *own = std::getenv("TB_HOME");
       own != nullptr && own[0] == '/' && tbw::backend::Current().privateSessions)
-    home = own;
-  if (home.empty()) home = tbw::UserHome();
-  if (home.empty()) return {};
-  return home + "/.local/state";
+    return own;
+  return tbw::UserHome();
+}
+
+// ~/.local/state; empty when there is no home.
+std::string StateHome() {
+  const std::string home = Home();
+  return home.empty() ? std::string() : home + "/.local/state";
+}
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; empty when there is no home.
+std::string ConfigHome() {
+  const char *config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const std::string home = Home();
+  return home.empty() ? std::string() : home + "/.config";
 }
 
 // Makes `path` and the folders above it that are missing, for this user alone.
@@ -65,9 +78,10 @@ BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 }
 
 HRESULT WINAPI SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
-  if (pszPath == nullptr || (csidl & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA) return E_FAIL;
+  const int which = csidl & ~CSIDL_FLAG_CREATE;
+  if (pszPath == nullptr || (which != CSIDL_LOCAL_APPDATA && which != CSIDL_APPDATA)) return E_FAIL;
   pszPath[0] = '\0';
-  const std::string folder = tbw::InCodePage(StateHome());
+  const std::string folder = tbw::InCodePage(which == CSIDL_APPDATA ? ConfigHome() : StateHome());
   if (folder.empty() || folder.size() >= MAX_PATH) return E_FAIL;
   struct stat st;
   const bool there = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

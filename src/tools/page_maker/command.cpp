@@ -4,6 +4,7 @@
 #include "tools/page_maker/line_art_file.h"
 #include "tools/page_maker/options.h"
 #include "tools/page_maker/page_folder.h"
+#include "tools/page_maker/parent_commands.h"
 #include "tools/page_maker/preview.h"
 #include "tools/page_maker/report.h"
 #include "tools/page_maker/running_copy.h"
@@ -28,11 +29,12 @@ int Mistake(std::ostream &err, const std::string &what) {
 }  // namespace
 
 int RunPageMaker(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+  if (const std::optional<int> code = RunParentCommand(args, out, err)) return *code;
   std::string why;
   const std::optional<Options> options = ParseOptions(args, why);
   if (!options) return Mistake(err, why);
   if (options->help) {
-    out << kUsage;
+    out << kUsage << kParentUsage;
     return 0;
   }
   // Where the page goes is settled before any work, so a mistake there costs nothing.
