@@ -96,7 +96,7 @@ TEST(Profile, TheRoamingApplicationDataIsTheDesktopsConfigurationFolder) {
   EXPECT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path));
   EXPECT_EQ(dir + "/config", path);
   setenv("XDG_CONFIG_HOME", "relative", 1);
-  setenv("HOME", dir.c_str(), 1);
+  setenv("TB_HOME", dir.c_str(), 1);  // the home a headless run is given, for the user database's
   EXPECT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path));
   EXPECT_EQ(dir + "/.config", path) << "a relative XDG_CONFIG_HOME is not used";
 }
