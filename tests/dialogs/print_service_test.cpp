@@ -243,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"stopped", [](CupsScheduler &c) { return c.StopQueue("Lid open"); },
                               "Lid open"},
                       Refusal{"aborted", [](CupsScheduler &c) { return c.BreakDevice(); },
-                              "The paper tray is empty"}),
+                              "The paper tray is empty"},
+                      Refusal{"held", [](CupsScheduler &c) { return c.JamDevice(); }, "Paper jam"}),
     [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Print jobs sent to a CUPS destination as one PDF document. The job goes out on a thread of
 // its own while the program's abort procedure keeps its windows served, as a spooler lets a
 // driver do; a job the scheduler refuses, that waits on a stopped printer or that it aborts
-// fails, with the scheduler's reason in words.
+// fails, as does one it holds, with the scheduler's reason in words.
 #include <cups/cups.h>
 
 #include <atomic>
@@ -26,6 +26,7 @@ constexpr const char *kNoAnswer = "The print service did not answer.";
 constexpr const char *kNotFound = "The printer could not be found.";
 constexpr const char *kNotAccepting = "The printer is not taking new jobs.";
 constexpr const char *kStopped = "The printer is stopped.";
+constexpr const char *kHeld = "The printer is holding the job.";
 constexpr const char *kAborted = "The print service gave up on the job.";
 
 bool IppOk(ipp_status_t s) { return s <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -106,8 +107,12 @@ class Job {
         case IPP_JSTATE_STOPPED:
           cupsCancelDestJob(http.get(), dest, job);
           return Failed(Or(j.message, kAborted));
-        case IPP_JSTATE_PENDING:
-        case IPP_JSTATE_HELD: {
+        case IPP_JSTATE_HELD:
+          // Held by the scheduler (a jammed device, a retry later): it would come out long
+          // after the child was told nothing, or never.
+          cupsCancelDestJob(http.get(), dest, job);
+          return Failed(Or(j.message, kHeld));
+        case IPP_JSTATE_PENDING: {
           PrinterStatus p = AskPrinter(http, dest);
           if (p.state == IPP_PSTATE_STOPPED) {
             // Left queued it would come out when someone starts the printer again, long
