@@ -19,6 +19,7 @@
 //  - The SDL display puts frames on its window through a PresentPath
 //    (backend/sdl/present_path.h); a window-surface path goes in beside the renderer path.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -209,12 +210,16 @@ class Printers {
     std::string label;  // what the user is shown
     bool isDefault = false;
   };
+  using Deadline = std::chrono::steady_clock::time_point;
   virtual ~Printers() = default;
-  // The printers there are now, the default one first.
-  virtual std::vector<Printer> List() = 0;
+  // The printers there are now, the default one first; none when the print service has not
+  // told them by `until`.
+  virtual std::vector<Printer> List(Deadline until) = 0;
   // The named printer's sheet: its default paper, margins and resolution, as far as it tells
-  // them (300 dpi and the locale's A4 or Letter where it does not).
-  virtual void Sheet(const std::string &printer, SheetGeometry *out) = 0;
+  // them by `until` (300 dpi and the locale's A4 or Letter where it does not).
+  virtual void Sheet(const std::string &printer, SheetGeometry *out, Deadline until) = 0;
+  // When a lookup of the printers and their sheets that starts now must end.
+  virtual Deadline LookupDeadline() = 0;
   // A sink for one job on the named printer; null when it cannot print there.
   virtual std::unique_ptr<PrintSink> OpenJob(const std::string &printer) = 0;
 };
