@@ -44,11 +44,13 @@ struct RawInput {
     kActivate,   // the program gained (active) or lost the desktop's focus
     kClose,      // the user asked to close the program's window
     kMinimized,  // the display window was minimised (active = false) or restored (true)
+    kWheel,      // the wheel turned by `wheel`: WHEEL_DELTA a notch, away from the user > 0
   };
   Kind kind = kMove;
   int x = 0, y = 0;  // screen coordinates
   int button = 0;    // 0 left, 1 right, 2 middle
   int vk = 0;
+  int wheel = 0;
   bool repeat = false;
   bool active = false;
 };
