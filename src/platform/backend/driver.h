@@ -222,6 +222,10 @@ class Printers {
   virtual void Sheet(const std::string &printer, SheetGeometry *out, Deadline until) = 0;
   // When a lookup of the printers and their sheets that starts now must end.
   virtual Deadline LookupDeadline() = 0;
+  // Opens what the printers are asked through (a library), on the calling thread.
+  virtual void Open() = 0;
+  // The program is ending: what is asked of the print service now ends as soon as it can.
+  virtual void GiveUp() = 0;
   // A sink for one job on the named printer; null when it cannot print there.
   virtual std::unique_ptr<PrintSink> OpenJob(const std::string &printer) = 0;
 };

@@ -1,5 +1,7 @@
 #include "commdlg/destinations.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,38 +20,52 @@ constexpr int kPdfDpi = 300;
 std::mutex g_mutex;
 std::optional<Destination> g_fixed;
 
-// The lookup threads. Each gives up at its deadline, but libcups may keep one a while
-// longer (a server that answers a byte at a time), so the program's end does not wait for
-// them: the state they share is never destroyed, and once the program's globals start to go
-// (`Closing`, made after them at the first lookup and so destroyed before them) a thread
-// that finishes hands nothing over.
+// The lookup threads. Each gives up at its deadline. When the program's globals start to go
+// (`Closing`, made after them at the first lookup and so destroyed before them), the lookups
+// under way are told to give up and are waited for a moment, so that none is inside the print
+// service's libraries while they are unloaded; one that libcups still keeps (a server that
+// answers a byte at a time, fast) is left behind: the state the threads share is never
+// destroyed, and one that ends then hands nothing over.
 class Lookups {
  public:
   void Start(std::function<void()> work, std::function<void()> handOver) {
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      ++running_;
+    }
     std::thread([this, work = std::move(work), handOver = std::move(handOver)] {
       work();
       std::lock_guard<std::mutex> lk(mutex_);
       if (!closed_) handOver();
+      --running_;
+      idle_.notify_all();
     }).detach();
   }
-  void Close() {
-    std::lock_guard<std::mutex> lk(mutex_);
+  void Close(backend::Printers *printers) {
+    std::unique_lock<std::mutex> lk(mutex_);
     closed_ = true;
+    if (running_ == 0) return;
+    if (printers) printers->GiveUp();
+    idle_.wait_for(lk, kEndWait, [this] { return running_ == 0; });
   }
 
  private:
+  static constexpr auto kEndWait = std::chrono::seconds(1);
   std::mutex mutex_;
+  std::condition_variable idle_;
+  int running_ = 0;
   bool closed_ = false;
 };
 
 struct Closing {
   Lookups &lookups;
-  ~Closing() { lookups.Close(); }
+  backend::Printers *printers;
+  ~Closing() { lookups.Close(printers); }
 };
 
 Lookups &TheLookups() {
   static Lookups *lookups = new Lookups;
-  static Closing closing{*lookups};
+  static Closing closing{*lookups, backend::Current().printers};
   return *lookups;
 }
 
@@ -111,6 +127,9 @@ std::vector<Destination> FirstDestinations() {
 void LookUpPrinters(std::function<void(std::vector<Destination>)> found) {
   backend::Printers *printers = backend::Current().printers;
   if (!printers) return;
+  // The library is loaded here, so that its start-up and its clean-up at the program's end
+  // happen on the program's side rather than racing on a lookup's thread.
+  printers->Open();
   auto list = std::make_shared<std::vector<Destination>>();
   TheLookups().Start(
       [printers, list] {

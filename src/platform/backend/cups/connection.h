@@ -40,5 +40,8 @@ std::chrono::milliseconds JobLimit();
 void SetJobLimit(std::chrono::milliseconds limit);
 // A lookup that starts now ends by this.
 Deadline LookupDeadline();
+// From now on every connection gives up at its next silence and none is made: the program is
+// ending.
+void GiveUpAll();
 
 }  // namespace tbw::cups

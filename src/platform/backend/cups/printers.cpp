@@ -88,6 +88,8 @@ class CupsPrinters : public backend::Printers {
   }
 
   Deadline LookupDeadline() override { return cups::LookupDeadline(); }
+  void GiveUp() override { GiveUpAll(); }
+  void Open() override { OpenLibcups(); }
 
   std::unique_ptr<backend::PrintSink> OpenJob(const std::string &printer) override {
     return MakeJobSink(printer);
