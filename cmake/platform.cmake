@@ -28,6 +28,8 @@ set_source_files_properties(${TB_BUILTIN_FONT_ASM} PROPERTIES OBJECT_DEPENDS ${T
 add_library(tb_platform STATIC ${TB_PLATFORM_SOURCES} ${TB_BUILTIN_FONT_ASM})
 target_include_directories(tb_platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(tb_platform PUBLIC PkgConfig::SDL2 Threads::Threads tb_resources)
+# The version a saved document names as its maker.
+target_compile_definitions(tb_platform PRIVATE TB_VERSION="${PROJECT_VERSION}")
 # FluidSynth is loaded when the first note needs it (backend/fluidsynth/fluid_lib.cpp), CUPS
 # and cairo when printing first needs them, fontconfig and FreeType when the first text is
 # drawn (core/lazy_library.h): built against their headers, not linked.

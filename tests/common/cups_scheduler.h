@@ -57,6 +57,15 @@ class CupsScheduler {
            "exit 1\n";
     }
     chmod((root_ / "bin/backend/tbfail").c_str(), 0755);
+    {
+      std::ofstream b(root_ / "bin/backend/tbhold");
+      b << "#!/bin/sh\n"
+           "# A device that jams: the scheduler holds each job (the backend's exit 3).\n"
+           "[ $# -eq 0 ] && { echo 'direct tbhold \"Unknown\" \"Jammed device\"'; exit 0; }\n"
+           "echo 'ERROR: Paper jam' >&2\n"
+           "exit 3\n";
+    }
+    chmod((root_ / "bin/backend/tbhold").c_str(), 0755);
     port_ = FreePort();
     if (!port_) return Fail("no free port");
     server_ = "127.0.0.1:" + std::to_string(port_);
@@ -132,6 +141,8 @@ class CupsScheduler {
     return Run("lpadmin -h " + server_ +
                " -p tbtest -v tbfail:/ -o printer-error-policy=abort-job");
   }
+  // The queue's device jams on every job, so that the scheduler holds it.
+  bool JamDevice() { return Run("lpadmin -h " + server_ + " -p tbtest -v tbhold:/"); }
   // The scheduler stops answering, though connections are still taken (SIGSTOP), and
   // answers again.
   void Freeze() { kill(pid_, SIGSTOP); }

@@ -174,6 +174,9 @@ TEST_P(SaveAsPdf, ANewFileInThePicturesFolderEachTimeAndABoxNamingIt) {
     const std::string file = (folder / expected).string();
     ASSERT_TRUE(fs::exists(file)) << file;
     EXPECT_EQ("1", pdft::Info(file, "Pages"));
+    // The file names itself by the job's document name and its maker by this program.
+    EXPECT_EQ("Tintabel: Printing", pdft::Info(file, "Title"));
+    EXPECT_EQ("Tintabel 3 " TB_VERSION, pdft::Info(file, "Creator"));
     tbw::Surface s = pdft::Rasterise(file, 36);
     // A portrait sheet, picture in the middle.
     EXPECT_GT(s.height, s.width);

@@ -30,7 +30,8 @@ class PrintService : public PrintTest {
   void TearDown() override {
     cups_.Thaw();
     PrintTest::TearDown();
-    tbw::cups::SetWaitLimit(std::chrono::milliseconds(3000));
+    tbw::cups::SetLookupLimit(std::chrono::seconds(10));
+    tbw::cups::SetJobLimit(std::chrono::seconds(30));
   }
 
   // P, and the dialog as it is once the program waits again.
@@ -124,7 +125,7 @@ TEST_F(PrintService, TheLookingRowGivesWayAfterFiveSecondsAndLatePrintersStillCo
 }
 
 TEST_F(PrintService, AServiceThatNeverAnswersLeavesSaveAsPdf) {
-  tbw::cups::SetWaitLimit(std::chrono::milliseconds(300));
+  tbw::cups::SetLookupLimit(std::chrono::milliseconds(300));
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   cups_.Freeze();
   tbh::PressKey('P');
@@ -140,7 +141,7 @@ TEST_F(PrintService, AServiceThatNeverAnswersLeavesSaveAsPdf) {
 // Enter on the looking row when no printer comes: nothing is printed or saved unasked; the
 // dialog stays, on Save as PDF.
 TEST_F(PrintService, EnterWhileLookingWithNoPrinterFoundLeavesTheChoiceToTheChild) {
-  tbw::cups::SetWaitLimit(std::chrono::milliseconds(300));
+  tbw::cups::SetLookupLimit(std::chrono::milliseconds(300));
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   cups_.Freeze();
   ASSERT_EQ(kLooking, OpenDialog().entries);
@@ -172,7 +173,7 @@ TEST_F(PrintService, OnePrintAsksForTheDestinationsOnce) {
 // The program's windows are served while the job waits on a silent scheduler, and the job
 // ends, bounded, in a box.
 TEST_F(PrintService, TheWindowsAreServedWhileAJobWaitsOnASilentService) {
-  tbw::cups::SetWaitLimit(std::chrono::milliseconds(1500));
+  tbw::cups::SetJobLimit(std::chrono::milliseconds(1500));
   ASSERT_NO_FATAL_FAILURE(StartAtMain());
   PaintMarkers();
   std::vector<BYTE> page = Page();
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"stopped", [](CupsScheduler &c) { return c.StopQueue("Lid open"); },
                               "Lid open"},
                       Refusal{"aborted", [](CupsScheduler &c) { return c.BreakDevice(); },
-                              "The paper tray is empty"}),
+                              "The paper tray is empty"},
+                      Refusal{"held", [](CupsScheduler &c) { return c.JamDevice(); }, "Paper jam"}),
     [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.what); });
 
 }  // namespace

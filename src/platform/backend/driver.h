@@ -19,6 +19,7 @@
 //  - The SDL display puts frames on its window through a PresentPath
 //    (backend/sdl/present_path.h); a window-surface path goes in beside the renderer path.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -43,11 +44,13 @@ struct RawInput {
     kActivate,   // the program gained (active) or lost the desktop's focus
     kClose,      // the user asked to close the program's window
     kMinimized,  // the display window was minimised (active = false) or restored (true)
+    kWheel,      // the wheel turned by `wheel`: WHEEL_DELTA a notch, away from the user > 0
   };
   Kind kind = kMove;
   int x = 0, y = 0;  // screen coordinates
   int button = 0;    // 0 left, 1 right, 2 middle
   int vk = 0;
+  int wheel = 0;
   bool repeat = false;
   bool active = false;
 };
@@ -212,12 +215,20 @@ class Printers {
     std::string label;  // what the user is shown
     bool isDefault = false;
   };
+  using Deadline = std::chrono::steady_clock::time_point;
   virtual ~Printers() = default;
-  // The printers there are now, the default one first.
-  virtual std::vector<Printer> List() = 0;
+  // The printers there are now, the default one first; none when the print service has not
+  // told them by `until`.
+  virtual std::vector<Printer> List(Deadline until) = 0;
   // The named printer's sheet: its default paper, margins and resolution, as far as it tells
-  // them (300 dpi and the locale's A4 or Letter where it does not).
-  virtual void Sheet(const std::string &printer, SheetGeometry *out) = 0;
+  // them by `until` (300 dpi and the locale's A4 or Letter where it does not).
+  virtual void Sheet(const std::string &printer, SheetGeometry *out, Deadline until) = 0;
+  // When a lookup of the printers and their sheets that starts now must end.
+  virtual Deadline LookupDeadline() = 0;
+  // Opens what the printers are asked through (a library), on the calling thread.
+  virtual void Open() = 0;
+  // The program is ending: what is asked of the print service now ends as soon as it can.
+  virtual void GiveUp() = 0;
   // A sink for one job on the named printer; null when it cannot print there.
   virtual std::unique_ptr<PrintSink> OpenJob(const std::string &printer) = 0;
 };

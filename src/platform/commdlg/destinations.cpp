@@ -1,5 +1,6 @@
 #include "commdlg/destinations.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -19,39 +20,53 @@ constexpr int kPdfDpi = 300;
 std::mutex g_mutex;
 std::optional<Destination> g_fixed;
 
-// The lookup threads. Those still running when the program ends are waited for (their waits
-// are bounded) so that none outlives what it uses; made on first use, the list goes before
-// the layer's globals it reaches. They are detached, so that a process that ends at once (the
-// session's end) leaves no thread unjoined.
+// The lookup threads. Each gives up at its deadline. When the program's globals start to go
+// (`Closing`, made after them at the first lookup and so destroyed before them), the lookups
+// under way are told to give up and are waited for a moment, so that none is inside the print
+// service's libraries while they are unloaded; one that libcups still keeps (a server that
+// answers a byte at a time, fast) is left behind: the state the threads share is never
+// destroyed, and one that ends then hands nothing over.
 class Lookups {
  public:
-  ~Lookups() {
-    std::unique_lock<std::mutex> lk(mutex_);
-    idle_.wait(lk, [this] { return running_ == 0; });
-  }
-  void Start(std::function<void()> work) {
+  void Start(std::function<void()> work, std::function<void()> handOver) {
     {
       std::lock_guard<std::mutex> lk(mutex_);
       ++running_;
     }
-    std::thread([this, work = std::move(work)] {
+    std::thread([this, work = std::move(work), handOver = std::move(handOver)] {
       work();
-      // Under the lock: once it is let go, this thread touches nothing of the list again.
       std::lock_guard<std::mutex> lk(mutex_);
+      if (!closed_) handOver();
       --running_;
       idle_.notify_all();
     }).detach();
   }
+  void Close(backend::Printers *printers) {
+    std::unique_lock<std::mutex> lk(mutex_);
+    closed_ = true;
+    if (running_ == 0) return;
+    if (printers) printers->GiveUp();
+    idle_.wait_for(lk, kEndWait, [this] { return running_ == 0; });
+  }
 
  private:
+  static constexpr auto kEndWait = std::chrono::seconds(1);
   std::mutex mutex_;
   std::condition_variable idle_;
   int running_ = 0;
+  bool closed_ = false;
+};
+
+struct Closing {
+  Lookups &lookups;
+  backend::Printers *printers;
+  ~Closing() { lookups.Close(printers); }
 };
 
 Lookups &TheLookups() {
-  static Lookups lookups;
-  return lookups;
+  static Lookups *lookups = new Lookups;
+  static Closing closing{*lookups, backend::Current().printers};
+  return *lookups;
 }
 
 // A printer's job, and a box with the reason when the job fails.
@@ -112,18 +127,26 @@ std::vector<Destination> FirstDestinations() {
 void LookUpPrinters(std::function<void(std::vector<Destination>)> found) {
   backend::Printers *printers = backend::Current().printers;
   if (!printers) return;
-  TheLookups().Start([printers, found = std::move(found)] {
-    std::vector<Destination> list;
-    for (const backend::Printers::Printer &p : printers->List()) {
-      Destination d;
-      d.kind = Destination::kPrinter;
-      d.printer = p.name;
-      d.label = p.label;
-      printers->Sheet(p.name, &d.geometry);
-      list.push_back(d);
-    }
-    PostLayerTask([found, list = std::move(list)]() mutable { found(std::move(list)); });
-  });
+  // The library is loaded here, so that its start-up and its clean-up at the program's end
+  // happen on the program's side rather than racing on a lookup's thread.
+  printers->Open();
+  auto list = std::make_shared<std::vector<Destination>>();
+  TheLookups().Start(
+      [printers, list] {
+        // One deadline for the whole lookup: the list and every printer's sheet.
+        const backend::Printers::Deadline until = printers->LookupDeadline();
+        for (const backend::Printers::Printer &p : printers->List(until)) {
+          Destination d;
+          d.kind = Destination::kPrinter;
+          d.printer = p.name;
+          d.label = p.label;
+          printers->Sheet(p.name, &d.geometry, until);
+          list->push_back(d);
+        }
+      },
+      [list, found = std::move(found)] {
+        PostLayerTask([found, list]() mutable { found(std::move(*list)); });
+      });
 }
 
 HDC CreateDestinationDc(const Destination &d, HWND owner) {

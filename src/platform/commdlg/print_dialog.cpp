@@ -2,7 +2,8 @@
 // can go (the system's printers, default first, then "Save as PDF"), with Print and Cancel.
 // The arrow keys or a click choose, Enter prints, Esc cancels. The box comes up at once: a
 // "Looking for printers..." row stands for the printers until the lookup, on a thread of its
-// own, hands them over.
+// own, hands them over. When there are more rows than fit, the printers scroll (the wheel, a
+// scrollbar beside them) and "Save as PDF" stays in the last row.
 #include "commdlg/print_dialog.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ constexpr int kInside = warm::kRim + 12;  // the rows' and the prompt's margin
 constexpr int kTitleH = 44, kPromptH = 26;
 constexpr int kRowsTop = warm::kRim + kTitleH + kPromptH + 4;
 constexpr int kRowH = 40, kRowGap = 6, kMaxRows = 8;
+constexpr int kBarW = 22, kBarGap = 8, kMinThumbH = 30;
+// Rows a notch of the wheel scrolls, as Windows' default of three lines.
+constexpr int kWheelRows = 3;
 constexpr int kButtonW = 132, kButtonH = 54, kButtonGap = 18;
 constexpr int kFootH = 10 + kButtonH + warm::kRim + 4;
 // How long the "Looking for printers..." row stays; printers that answer later still come in.
@@ -45,7 +49,10 @@ struct Box {
   HWND hwnd = nullptr;
   std::vector<Destination> dests;
   int selected = 0;
-  int top = 0;  // first row shown
+  int top = 0;        // first row shown
+  int wheelRest = 0;  // wheel turned by less than a row so far
+  bool dragging = false;
+  int dragOffset = 0;  // from the thumb's top to where it was taken
   HWND print = nullptr, cancel = nullptr;
   bool done = false, accepted = false;
   // Print was chosen on the "Looking for printers..." row: the default printer is taken as
@@ -58,6 +65,10 @@ bool Looking(const Box &b) {
                      [](const Destination &d) { return d.kind == Destination::kLooking; });
 }
 
+void GetScrollRects(const Box &b, RECT *bar, RECT *thumb);
+int IndexAt(const Box &b, int slot);
+int VisibleRows(const Box &b);
+
 void Publish(const Box *b, bool open) {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_state.open = open;
@@ -67,11 +78,30 @@ void Publish(const Box *b, bool open) {
   g_state.selected = b ? b->selected : -1;
   g_state.looking = b && Looking(*b);
   g_state.rect = RECT{};
-  if (b) GetWindowRect(b->hwnd, &g_state.rect);
+  g_state.onScreen.clear();
+  g_state.bar = g_state.thumb = RECT{};
+  if (b) {
+    GetWindowRect(b->hwnd, &g_state.rect);
+    for (int k = 0; k < VisibleRows(*b); ++k)
+      g_state.onScreen.push_back(b->dests[IndexAt(*b, k)].label);
+    GetScrollRects(*b, &g_state.bar, &g_state.thumb);
+    for (RECT *r : {&g_state.bar, &g_state.thumb})
+      if (r->right > r->left)
+        *r = RECT{r->left + g_state.rect.left, r->top + g_state.rect.top,
+                  r->right + g_state.rect.left, r->bottom + g_state.rect.top};
+  }
   g_changed.notify_all();
 }
 
-int VisibleRows(const Box &b) { return std::min<int>(static_cast<int>(b.dests.size()), kMaxRows); }
+int Count(const Box &b) { return static_cast<int>(b.dests.size()); }
+int VisibleRows(const Box &b) { return std::min(Count(b), kMaxRows); }
+// More rows than fit: the printers scroll above "Save as PDF", which keeps the last row.
+bool Scrolls(const Box &b) { return Count(b) > kMaxRows; }
+int ScrollRows(const Box &b) { return Scrolls(b) ? kMaxRows - 1 : VisibleRows(b); }
+int MaxTop(const Box &b) { return Scrolls(b) ? Count(b) - kMaxRows : 0; }
+int IndexAt(const Box &b, int slot) {
+  return Scrolls(b) && slot == kMaxRows - 1 ? Count(b) - 1 : b.top + slot;
+}
 
 int BoxHeight(const Box &b) { return kRowsTop + VisibleRows(b) * (kRowH + kRowGap) + kFootH; }
 
@@ -85,9 +115,28 @@ void Layout(Box *b) {
   MoveWindow(b->cancel, bx + kButtonW + kButtonGap, by, kButtonW, kButtonH, TRUE);
 }
 
-RECT RowRect(int i) {
-  int y = kRowsTop + i * (kRowH + kRowGap);
-  return RECT{kInside, y, kWidth - kInside, y + kRowH};
+RECT RowRect(const Box &b, int slot) {
+  int y = kRowsTop + slot * (kRowH + kRowGap);
+  int right = kWidth - kInside;
+  if (Scrolls(b) && slot < kMaxRows - 1) right -= kBarW + kBarGap;
+  return RECT{kInside, y, right, y + kRowH};
+}
+
+// The scrollbar beside the scrolling rows and its thumb, in the box's coordinates; empty
+// when nothing scrolls.
+void GetScrollRects(const Box &b, RECT *bar, RECT *thumb) {
+  *bar = *thumb = RECT{};
+  if (!Scrolls(b)) return;
+  *bar = RECT{kWidth - kInside - kBarW, RowRect(b, 0).top, kWidth - kInside,
+              RowRect(b, kMaxRows - 2).bottom};
+  const int trackH = bar->bottom - bar->top;
+  const int thumbH = std::max(kMinThumbH, trackH * ScrollRows(b) / (Count(b) - 1));
+  const int y = bar->top + (trackH - thumbH) * b.top / MaxTop(b);
+  *thumb = RECT{bar->left, y, bar->right, y + thumbH};
+}
+
+bool Inside(const RECT &r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void Fill(HDC hdc, const RECT &r, COLORREF c) {
@@ -132,8 +181,15 @@ void Paint(Box *b, HDC hdc, int cx, int cy) {
   RECT prompt{kInside, warm::kRim + kTitleH, cx - kInside, warm::kRim + kTitleH + kPromptH};
   DrawTextA(hdc, "Where shall the picture go?", -1, &prompt,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  for (int i = 0; i < VisibleRows(*b); ++i)
-    DrawRow(hdc, b->dests[b->top + i], RowRect(i), b->top + i == b->selected);
+  for (int k = 0; k < VisibleRows(*b); ++k)
+    DrawRow(hdc, b->dests[IndexAt(*b, k)], RowRect(*b, k), IndexAt(*b, k) == b->selected);
+  RECT bar, thumb;
+  GetScrollRects(*b, &bar, &thumb);
+  if (bar.right > bar.left) {
+    warm::RoundedBox(hdc, bar, kBarW / 2, warm::kRow, warm::kRowEdge, 1);
+    RECT knob{thumb.left + 2, thumb.top + 2, thumb.right - 2, thumb.bottom - 2};
+    warm::RoundedBox(hdc, knob, (kBarW - 4) / 2, warm::kThumb, warm::kInk, 2);
+  }
   SelectObject(hdc, oldFont);
   SetTextColor(hdc, oldColor);
   SetBkMode(hdc, oldMode);
@@ -147,15 +203,65 @@ void DrawButton(const DRAWITEMSTRUCT &dis) {
                         (dis.itemState & ODS_FOCUS) != 0);
 }
 
+// Shows the printers from row `top` on.
+void ScrollTo(Box *b, int top) {
+  top = std::clamp(top, 0, MaxTop(*b));
+  if (top == b->top) return;
+  b->top = top;
+  InvalidateRect(b->hwnd, nullptr, FALSE);
+  Publish(b, true);
+}
+
 void Select(Box *b, int i) {
-  int n = static_cast<int>(b->dests.size());
+  int n = Count(*b);
   i = std::clamp(i, 0, n - 1);
   if (i != b->selected) b->printWhenFound = false;
   b->selected = i;
-  if (i < b->top) b->top = i;
-  if (i >= b->top + kMaxRows) b->top = i - kMaxRows + 1;
+  // "Save as PDF" is always in sight; another row is scrolled into it.
+  if (!Scrolls(*b) || i != n - 1) {
+    if (i < b->top) b->top = i;
+    if (i >= b->top + ScrollRows(*b)) b->top = i - ScrollRows(*b) + 1;
+  }
+  b->top = std::clamp(b->top, 0, MaxTop(*b));
   InvalidateRect(b->hwnd, nullptr, FALSE);
   Publish(b, true);
+}
+
+// The wheel: positive turns (away from the child) show the rows above.
+void Wheel(Box *b, int delta) {
+  if (!Scrolls(*b)) {
+    b->wheelRest = 0;
+    return;
+  }
+  b->wheelRest += delta;
+  const int perRow = WHEEL_DELTA / kWheelRows;
+  const int rows = b->wheelRest / perRow;
+  b->wheelRest -= rows * perRow;
+  ScrollTo(b, b->top - rows);
+}
+
+// A press on the scrollbar: the thumb is taken, the track above or below it pages.
+bool PressBar(Box *b, int x, int y) {
+  RECT bar, thumb;
+  GetScrollRects(*b, &bar, &thumb);
+  if (!Inside(bar, x, y)) return false;
+  if (Inside(thumb, x, y)) {
+    b->dragging = true;
+    b->dragOffset = y - thumb.top;
+    SetCapture(b->hwnd);
+  } else {
+    ScrollTo(b, b->top + (y < thumb.top ? -ScrollRows(*b) : ScrollRows(*b)));
+  }
+  return true;
+}
+
+void DragThumb(Box *b, int y) {
+  RECT bar, thumb;
+  GetScrollRects(*b, &bar, &thumb);
+  const int travel = (bar.bottom - bar.top) - (thumb.bottom - thumb.top);
+  if (travel <= 0) return;
+  const int at = std::clamp(y - b->dragOffset - static_cast<int>(bar.top), 0, travel);
+  ScrollTo(b, (at * MaxTop(*b) + travel / 2) / travel);
 }
 
 void Accept(Box *b) {
@@ -226,11 +332,22 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       if (b) {
         int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
-        for (int i = 0; i < VisibleRows(*b); ++i) {
-          RECT r = RowRect(i);
-          if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) Select(b, b->top + i);
-        }
+        if (PressBar(b, x, y)) return 0;
+        for (int k = 0; k < VisibleRows(*b); ++k)
+          if (Inside(RowRect(*b, k), x, y)) Select(b, IndexAt(*b, k));
       }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (b && b->dragging) DragThumb(b, static_cast<short>(HIWORD(lp)));
+      return 0;
+    case WM_LBUTTONUP:
+      if (b && b->dragging) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (b) b->dragging = false;
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (b) Wheel(b, GET_WHEEL_DELTA_WPARAM(wp));
       return 0;
     case WM_COMMAND:
       if (b && HIWORD(wp) == BN_CLICKED) {

@@ -25,6 +25,10 @@ void cairo_pdf_surface_set_size(cairo_surface_t *surface, double width_in_points
                                 double height_in_points) {
   TB_CAIRO(cairo_pdf_surface_set_size)(surface, width_in_points, height_in_points);
 }
+void cairo_pdf_surface_set_metadata(cairo_surface_t *surface, cairo_pdf_metadata_t metadata,
+                                    const char *utf8) {
+  TB_CAIRO(cairo_pdf_surface_set_metadata)(surface, metadata, utf8);
+}
 cairo_surface_t *cairo_image_surface_create(cairo_format_t format, int width, int height) {
   return TB_CAIRO(cairo_image_surface_create)(format, width, height);
 }

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <string>
 
+#include "gdi/fonts.h"
+
 namespace tbw::gdi {
 
 struct PdfSheet::Impl {
@@ -29,6 +31,25 @@ cairo_status_t Append(void *closure, const unsigned char *data, unsigned int len
 void SetColour(cairo_t *cr, uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                        (rgb & 0xFF) / 255.0);
+}
+
+// The document's properties are UTF-8; the program's text is in the Windows Latin-1 page.
+std::string Cp1252ToUtf8(const std::string &text) {
+  std::string out;
+  for (unsigned char c : text) {
+    uint32_t cp = Cp1252CodePoint(c);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -83,6 +104,15 @@ PdfSheet::~PdfSheet() {
 }
 
 bool PdfSheet::ok() const { return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS; }
+
+void PdfSheet::SetTitle(const std::string &docName) {
+  if (!impl_->surface) return;
+  cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATOR,
+                                 "Tintabel 3 " TB_VERSION);
+  if (!docName.empty())
+    cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_TITLE,
+                                   Cp1252ToUtf8(docName).c_str());
+}
 
 void PdfSheet::Image(double x, double y, double w, double h, const Surface &image) {
   if (!ok() || image.width <= 0 || image.height <= 0 || w == 0 || h == 0) return;

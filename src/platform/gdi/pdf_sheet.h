@@ -19,6 +19,9 @@ class PdfSheet {
   PdfSheet &operator=(const PdfSheet &) = delete;
 
   bool ok() const;
+  // The document's title in its properties (the job's document name, 8-bit Windows text);
+  // its maker is always this program and its version.
+  void SetTitle(const std::string &docName);
   // `image` (0x00RRGGBB) stretched onto device rectangle (x, y, w, h); negative extents mirror.
   void Image(double x, double y, double w, double h, const Surface &image);
   void Rect(double x, double y, double w, double h, uint32_t rgb);

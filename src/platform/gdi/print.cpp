@@ -54,6 +54,7 @@ int WINAPI StartDocA(HDC hdc, const DOCINFOA *lpdi) {
   auto sheet = std::make_shared<PdfSheet>(g);
   if (!sheet->ok()) return SP_ERROR;
   std::string name = lpdi && lpdi->lpszDocName ? lpdi->lpszDocName : "";
+  sheet->SetTitle(name);
   if (!p->sink->StartDoc(name)) return SP_ERROR;
   p->sheet = std::move(sheet);
   p->inDoc = true;

@@ -128,6 +128,16 @@ void Click(int x, int y) {
   Raw(RawInput::kButtonUp, x, y);
 }
 
+void Wheel(int x, int y, int delta) {
+  MoveIfNeeded(x, y);
+  RawInput in;
+  in.kind = RawInput::kWheel;
+  in.x = x;
+  in.y = y;
+  in.wheel = delta;
+  tbw::user::QueueRawInput(in);
+}
+
 void KeyDown(int vk) { Raw(RawInput::kKeyDown, 0, 0, vk); }
 
 void KeyUp(int vk) { Raw(RawInput::kKeyUp, 0, 0, vk); }

@@ -41,7 +41,9 @@ void MoveMouse(int x, int y);
 void MouseDown(int x, int y);
 void MouseUp(int x, int y);
 void Click(int x, int y);  // move, press, release
-void KeyDown(int vk);      // WM_KEYDOWN to the focus window
+// The wheel turned at (x, y): WHEEL_DELTA (120) a notch, away from the user positive.
+void Wheel(int x, int y, int delta);
+void KeyDown(int vk);  // WM_KEYDOWN to the focus window
 void KeyUp(int vk);
 void PressKey(int vk);           // down and up
 void TypeChar(char c);           // the key press that gives WM_CHAR c (letters: down, char, up)

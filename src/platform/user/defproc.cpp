@@ -56,6 +56,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       }
       return FALSE;
     }
+    case WM_MOUSEWHEEL:
+      return w->parent ? SendMessageA(w->parent->hwnd, Msg, wParam, lParam) : 0;
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;

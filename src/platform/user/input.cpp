@@ -105,6 +105,23 @@ void Key(const RawInput &in) {
   PushInputMessage(m);
 }
 
+// The wheel goes to the focus window, at the pointer's screen position; DefWindowProc passes
+// it up to the parent.
+void Wheel(const RawInput &in) {
+  Window *target = FromHandle(Focus());
+  if (!target || !IsEnabledChain(target) || in.wheel == 0) return;
+  int x, y;
+  LastPointer(&x, &y);
+  MSG m{};
+  m.hwnd = target->hwnd;
+  m.message = WM_MOUSEWHEEL;
+  m.wParam = MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(in.wheel));
+  m.lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+  m.time = ClockPeek();
+  m.pt = POINT{x, y};
+  PushInputMessage(m);
+}
+
 // The character a key gives on a plain keyboard layout.
 int CharOf(int vk, bool shift) {
   if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk - 'A' + 'a';
@@ -145,6 +162,9 @@ bool ConvertRawInput() {
     case RawInput::kKeyDown:
     case RawInput::kKeyUp:
       Key(in);
+      break;
+    case RawInput::kWheel:
+      Wheel(in);
       break;
     case RawInput::kActivate:
       SetAppActive(in.active);

@@ -14,6 +14,7 @@ constexpr COLORREF kCardEdge = RGB(110, 53, 21);
 constexpr COLORREF kRow = RGB(255, 252, 244);  // a list row
 constexpr COLORREF kRowEdge = RGB(214, 170, 120);
 constexpr COLORREF kChosen = RGB(255, 216, 119);  // the chosen row
+constexpr COLORREF kThumb = RGB(255, 176, 63);    // a scrollbar's thumb, the rim's deep orange
 constexpr COLORREF kGreen = RGB(63, 181, 74);     // candy faces
 constexpr COLORREF kRed = RGB(232, 71, 59);
 constexpr COLORREF kFocusRing = RGB(47, 143, 224);

@@ -9,6 +9,9 @@ namespace tbw::cups {
 
 backend::Printers &ThePrinters();
 
+// Loads libcups now, on this thread (it is otherwise loaded at the first call).
+void OpenLibcups();
+
 // A job on CUPS destination `name` ("queue" or "queue/instance"): the document goes as one
 // PDF job titled with the document's name.
 std::unique_ptr<backend::PrintSink> MakeJobSink(const std::string &name);

@@ -31,9 +31,9 @@ struct Dests {
   }
 };
 
-// The list the last lookup got, or a new one when there was none.
-std::shared_ptr<const Dests> ListedDests();
-// Asks the scheduler for the list now and keeps it for ListedDests.
-std::shared_ptr<const Dests> LookUpDests();
+// The list the last lookup got, or a new one asked for by `until` when there was none.
+std::shared_ptr<const Dests> ListedDests(Deadline until);
+// Asks the scheduler for the list now, by `until`, and keeps it for ListedDests.
+std::shared_ptr<const Dests> LookUpDests(Deadline until);
 
 }  // namespace tbw::cups

@@ -1,9 +1,10 @@
 // Print jobs sent to a CUPS destination as one PDF document. The job goes out on a thread of
 // its own while the program's abort procedure keeps its windows served, as a spooler lets a
 // driver do; a job the scheduler refuses, that waits on a stopped printer or that it aborts
-// fails, with the scheduler's reason in words.
+// fails, as does one it holds, with the scheduler's reason in words.
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -21,11 +22,16 @@ using std::chrono::steady_clock;
 constexpr size_t kChunk = 64 * 1024;
 constexpr auto kAbortProcEvery = std::chrono::milliseconds(10);
 constexpr auto kWatchEvery = std::chrono::milliseconds(50);
+// How long a job is followed after it is sent, and how long past its deadline the sending
+// thread is given to notice it before it is left behind.
+constexpr auto kWatchFor = std::chrono::seconds(6);
+constexpr auto kLetGoAfter = std::chrono::seconds(1);
 
 constexpr const char *kNoAnswer = "The print service did not answer.";
 constexpr const char *kNotFound = "The printer could not be found.";
 constexpr const char *kNotAccepting = "The printer is not taking new jobs.";
 constexpr const char *kStopped = "The printer is stopped.";
+constexpr const char *kHeld = "The printer is holding the job.";
 constexpr const char *kAborted = "The print service gave up on the job.";
 
 bool IppOk(ipp_status_t s) { return s <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -41,18 +47,22 @@ std::string Or(const std::string &said, const char *otherwise) {
   return said.empty() ? otherwise : said;
 }
 
-// One job, on the sending thread.
+// One job, on the sending thread; every wait on the scheduler ends by `until`.
 class Job {
  public:
   Job(std::string printer, std::string title, const std::string &pdf,
-      const std::atomic<bool> &cancel)
-      : printer_(std::move(printer)), title_(std::move(title)), pdf_(pdf), cancel_(cancel) {}
+      const std::atomic<bool> &cancel, Deadline until)
+      : printer_(std::move(printer)),
+        title_(std::move(title)),
+        pdf_(pdf),
+        cancel_(cancel),
+        until_(until) {}
 
   Outcome Run() {
-    std::shared_ptr<const Dests> dests = ListedDests();
+    std::shared_ptr<const Dests> dests = ListedDests(until_);
     cups_dest_t *dest = dests->Find(printer_);
     if (!dest) return Failed(dests->answered ? kNotFound : kNoAnswer);
-    Connection http;
+    Connection http(until_);
     if (!http) return Failed(kNoAnswer);
     cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest);
     if (!info) return Failed(Unanswered(http));
@@ -93,7 +103,7 @@ class Job {
   // Follows the job until it has reached the printer's device or failed; one that is still
   // on its way after a while (a long queue, a slow device) counts as sent.
   Outcome Watch(Connection &http, cups_dest_t *dest, int job) {
-    const auto until = steady_clock::now() + 2 * WaitLimit();
+    const auto until = std::min(steady_clock::now() + kWatchFor, until_);
     for (;;) {
       JobStatus j = AskJob(http, dest, job);
       if (!j.answered) return http.noAnswer() ? Failed(kNoAnswer) : Outcome{true, ""};
@@ -106,8 +116,12 @@ class Job {
         case IPP_JSTATE_STOPPED:
           cupsCancelDestJob(http.get(), dest, job);
           return Failed(Or(j.message, kAborted));
-        case IPP_JSTATE_PENDING:
-        case IPP_JSTATE_HELD: {
+        case IPP_JSTATE_HELD:
+          // Held by the scheduler (a jammed device, a retry later): it would come out long
+          // after the child was told nothing, or never.
+          cupsCancelDestJob(http.get(), dest, job);
+          return Failed(Or(j.message, kHeld));
+        case IPP_JSTATE_PENDING: {
           PrinterStatus p = AskPrinter(http, dest);
           if (p.state == IPP_PSTATE_STOPPED) {
             // Left queued it would come out when someone starts the printer again, long
@@ -128,6 +142,19 @@ class Job {
   std::string printer_, title_;
   const std::string &pdf_;
   const std::atomic<bool> &cancel_;
+  Deadline until_;
+};
+
+// What the sending thread shares with the program's thread. The program's thread stops
+// waiting at the deadline whatever libcups does; a thread still sending then keeps its copy
+// of the document and this state until it ends, and touches nothing else of the job.
+struct Sending {
+  std::string pdf;
+  std::atomic<bool> cancel{false};
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  Outcome out;
 };
 
 class CupsSink : public backend::PrintSink {
@@ -139,28 +166,31 @@ class CupsSink : public backend::PrintSink {
   }
 
   // The program's thread serves its windows through the abort procedure until the job is
-  // out; a FALSE from the procedure cancels it.
+  // out, or until the exchange has taken its limit; a FALSE from the procedure cancels it.
   bool EndDoc(const std::string &pdf, const std::function<bool()> &keepSending) override {
-    std::mutex m;
-    std::condition_variable cv;
+    const Deadline until = steady_clock::now() + JobLimit();
+    auto sending = std::make_shared<Sending>();
+    sending->pdf = pdf;
+    std::thread([sending, name = name_, title = title_, until] {
+      Outcome o = Job(name, title, sending->pdf, sending->cancel, until).Run();
+      std::lock_guard<std::mutex> lk(sending->mutex);
+      sending->out = std::move(o);
+      sending->done = true;
+      sending->cv.notify_all();
+    }).detach();
     bool done = false;
-    std::atomic<bool> cancel{false};
-    Outcome out;
-    std::thread sender([&] {
-      Outcome o = Job(name_, title_, pdf, cancel).Run();
-      std::lock_guard<std::mutex> lk(m);
-      out = std::move(o);
-      done = true;
-      cv.notify_all();
-    });
-    for (;;) {
-      if (!cancel && !keepSending()) cancel = true;
-      std::unique_lock<std::mutex> lk(m);
-      if (cv.wait_for(lk, kAbortProcEvery, [&] { return done; })) break;
+    while (!done) {
+      if (!sending->cancel && !keepSending()) sending->cancel = true;
+      std::unique_lock<std::mutex> lk(sending->mutex);
+      done = sending->cv.wait_for(lk, kAbortProcEvery, [&] { return sending->done; });
+      if (!done && steady_clock::now() >= until + kLetGoAfter) {
+        sending->cancel = true;
+        reason_ = kNoAnswer;
+        return false;
+      }
     }
-    sender.join();
-    reason_ = out.why;
-    return out.ok;
+    reason_ = sending->out.why;
+    return sending->out.ok;
   }
   void Abort() override {}
   std::string FailureReason() const override { return reason_; }

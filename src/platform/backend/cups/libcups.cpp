@@ -4,12 +4,17 @@
 // backend starts making needs its line here (the link names it).
 #include <cups/cups.h>
 
+#include "backend/cups/cups.h"
 #include "core/lazy_library.h"
 
 namespace {
 constinit tbw::LazyLibrary g_cups("libcups.so.2");
 }  // namespace
 #define TB_CUPS(name) TB_LAZY_CALL(g_cups, name)
+
+namespace tbw::cups {
+void OpenLibcups() { g_cups.Find("cupsServer"); }
+}  // namespace tbw::cups
 
 extern "C" {
 

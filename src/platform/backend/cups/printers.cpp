@@ -10,14 +10,22 @@
 namespace tbw::cups {
 namespace {
 
-std::mutex g_mutex;
-std::shared_ptr<const Dests> g_listed;
+// The last list. Never destroyed: a lookup left running when the process ends may still
+// keep its answer here.
+struct Listed {
+  std::mutex mutex;
+  std::shared_ptr<const Dests> dests;
+};
+Listed &TheListed() {
+  static Listed *listed = new Listed;
+  return *listed;
+}
 
 class CupsPrinters : public backend::Printers {
  public:
-  std::vector<Printer> List() override {
+  std::vector<Printer> List(Deadline until) override {
     std::vector<Printer> list;
-    std::shared_ptr<const Dests> all = LookUpDests();
+    std::shared_ptr<const Dests> all = LookUpDests(until);
     for (int i = 0; i < all->count; ++i) {
       const cups_dest_t &d = all->dests[i];
       Printer p;
@@ -41,13 +49,13 @@ class CupsPrinters : public backend::Printers {
     return list;
   }
 
-  void Sheet(const std::string &printer, backend::SheetGeometry *g) override {
+  void Sheet(const std::string &printer, backend::SheetGeometry *g, Deadline until) override {
     MediaReport r;
     *g = SheetFromMedia(r);
-    std::shared_ptr<const Dests> all = ListedDests();
+    std::shared_ptr<const Dests> all = ListedDests(until);
     cups_dest_t *dest = all->Find(printer);
     if (!dest) return;
-    Connection http;
+    Connection http(until);
     if (!http) return;
     cups_dinfo_t *info = cupsCopyDestInfo(http.get(), dest);
     if (!info) return;
@@ -79,6 +87,10 @@ class CupsPrinters : public backend::Printers {
     cupsFreeDestInfo(info);
   }
 
+  Deadline LookupDeadline() override { return cups::LookupDeadline(); }
+  void GiveUp() override { GiveUpAll(); }
+  void Open() override { OpenLibcups(); }
+
   std::unique_ptr<backend::PrintSink> OpenJob(const std::string &printer) override {
     return MakeJobSink(printer);
   }
@@ -86,25 +98,28 @@ class CupsPrinters : public backend::Printers {
 
 }  // namespace
 
-std::shared_ptr<const Dests> LookUpDests() {
-  Connection http;
+std::shared_ptr<const Dests> LookUpDests(Deadline until) {
+  Connection http(until);
   auto dests = std::make_shared<const Dests>(http);
-  std::lock_guard<std::mutex> lk(g_mutex);
-  g_listed = dests;
+  Listed &listed = TheListed();
+  std::lock_guard<std::mutex> lk(listed.mutex);
+  listed.dests = dests;
   return dests;
 }
 
-std::shared_ptr<const Dests> ListedDests() {
+std::shared_ptr<const Dests> ListedDests(Deadline until) {
   {
-    std::lock_guard<std::mutex> lk(g_mutex);
-    if (g_listed) return g_listed;
+    Listed &listed = TheListed();
+    std::lock_guard<std::mutex> lk(listed.mutex);
+    if (listed.dests) return listed.dests;
   }
-  return LookUpDests();
+  return LookUpDests(until);
 }
 
 backend::Printers &ThePrinters() {
-  static CupsPrinters printers;
-  return printers;
+  // Never destroyed, for the same reason as the list.
+  static CupsPrinters *printers = new CupsPrinters;
+  return *printers;
 }
 
 }  // namespace tbw::cups

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -467,6 +468,18 @@ class SdlDisplay final : public backend::Display {
                                                            : -1;
         if (in.button >= 0) Queue(in);
         break;
+      case SDL_MOUSEWHEEL: {
+        in.kind = backend::RawInput::kWheel;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        float notches = e.wheel.preciseY;
+#else
+        float notches = static_cast<float>(e.wheel.y);
+#endif
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        in.wheel = static_cast<int>(std::lround(notches * WHEEL_DELTA));
+        if (in.wheel) Queue(in);
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         in.kind = e.type == SDL_KEYDOWN ? backend::RawInput::kKeyDown : backend::RawInput::kKeyUp;

@@ -25,7 +25,8 @@ TEST(PrintingLibraries, AreLoadedWhenPrintingFirstNeedsThem) {
   EXPECT_FALSE(Loaded("libcups.so.2")) << "libcups before the printers are asked for";
   EXPECT_FALSE(Loaded("libcairo.so.2")) << "cairo before a PDF is made";
 
-  const auto printers = tbw::backend::Current().printers->List();
+  tbw::backend::Printers *all = tbw::backend::Current().printers;
+  const auto printers = all->List(all->LookupDeadline());
   ASSERT_FALSE(printers.empty());
   EXPECT_EQ("tbtest", printers[0].name);
   EXPECT_TRUE(Loaded("libcups.so.2")) << "libcups once the printers were asked for";

@@ -22,7 +22,7 @@ class CupsPrinters : public ::testing::Test {
   HDC QueueDc() {
     auto page = std::make_unique<tbw::gdi::PrinterPage>();
     tbw::backend::SheetGeometry g;
-    tbw::cups::ThePrinters().Sheet("tbtest", &g);
+    tbw::cups::ThePrinters().Sheet("tbtest", &g, tbw::cups::LookupDeadline());
     page->width = g.width;
     page->height = g.height;
     page->dpiX = g.dpiX;
@@ -39,7 +39,8 @@ class CupsPrinters : public ::testing::Test {
 const DOCINFOA kDoc = {sizeof(DOCINFOA), "Tintabel: Printing", nullptr, nullptr, 0};
 
 TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
-  std::vector<tbw::backend::Printers::Printer> list = tbw::cups::ThePrinters().List();
+  std::vector<tbw::backend::Printers::Printer> list =
+      tbw::cups::ThePrinters().List(tbw::cups::LookupDeadline());
   ASSERT_EQ(1u, list.size());
   EXPECT_EQ("tbtest", list[0].name);
   EXPECT_EQ("Test queue", list[0].label);
@@ -49,12 +50,12 @@ TEST_F(CupsPrinters, TheQueueIsListedAndItsSheetFallsBackToThreeHundredDpi) {
   unsetenv("LC_PAPER");
   setenv("LANG", "en_GB.UTF-8", 1);
   tbw::backend::SheetGeometry g;
-  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  tbw::cups::ThePrinters().Sheet("tbtest", &g, tbw::cups::LookupDeadline());
   EXPECT_EQ(300, g.dpiX);
   EXPECT_EQ(2480, g.width);
   EXPECT_EQ(3508, g.height);
   setenv("LANG", "en_US.UTF-8", 1);
-  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  tbw::cups::ThePrinters().Sheet("tbtest", &g, tbw::cups::LookupDeadline());
   EXPECT_EQ(2550, g.width);
   EXPECT_EQ(3300, g.height);
 }
@@ -68,7 +69,8 @@ TEST_F(CupsPrinters, PrintersAreShownByTheirDescriptions) {
   ASSERT_TRUE(cups_.AddQueue("twin_a", "Twin"));
   ASSERT_TRUE(cups_.AddQueue("twin_b", "Twin"));
   std::vector<std::string> labels;
-  for (const auto &p : tbw::cups::ThePrinters().List()) labels.push_back(p.label);
+  for (const auto &p : tbw::cups::ThePrinters().List(tbw::cups::LookupDeadline()))
+    labels.push_back(p.label);
   EXPECT_EQ((std::vector<std::string>{"Test queue",
                                       "B\xC3\xBCrodrucker K\xC3\xBC"
                                       "che",
@@ -80,7 +82,7 @@ TEST_F(CupsPrinters, TheSheetFollowsTheQueuesDefaultPaperAndResolution) {
   ASSERT_TRUE(cups_.SetDefault("media-default=iso_a5_148x210mm"));
   ASSERT_TRUE(cups_.SetDefault("printer-resolution-default=600dpi"));
   tbw::backend::SheetGeometry g;
-  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  tbw::cups::ThePrinters().Sheet("tbtest", &g, tbw::cups::LookupDeadline());
   EXPECT_EQ(600, g.dpiX);
   EXPECT_EQ(600, g.dpiY);
   EXPECT_EQ(3496, g.physicalWidth);   // 148 mm
@@ -147,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "The paper tray is empty"},
                       Failure{"the scheduler stops answering",
                               [](CupsScheduler &c) {
-                                tbw::cups::SetWaitLimit(std::chrono::milliseconds(300));
+                                tbw::cups::SetJobLimit(std::chrono::milliseconds(300));
                                 c.Freeze();
                                 return true;
                               },
@@ -197,7 +199,7 @@ TEST_P(CupsAbsurdSheets, BecomeASaneSheetOfSquarePixels) {
     ASSERT_TRUE(cups_.UsePpd(c.ppd));
   }
   tbw::backend::SheetGeometry g;
-  tbw::cups::ThePrinters().Sheet("tbtest", &g);
+  tbw::cups::ThePrinters().Sheet("tbtest", &g, tbw::cups::LookupDeadline());
   const tbw::backend::SheetGeometry &e = c.expected;
   EXPECT_EQ(e.dpiX, g.dpiX) << "dots per inch across";
   EXPECT_EQ(e.dpiY, g.dpiY) << "dots per inch down";
