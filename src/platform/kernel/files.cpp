@@ -275,6 +275,17 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
   if (dwFlags & MOVEFILE_REPLACE_EXISTING) {
     rc = rename(from.c_str(), to.c_str());
   } else {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has one process and neither no-replace renames nor hard
+    // links: nothing can take the name between the look and the rename.
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+      errno = EEXIST;
+      rc = -1;
+    } else {
+      rc = rename(from.c_str(), to.c_str());
+    }
+#else
     rc = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // A file system without no-replace renames: a hard link refuses an existing name too.
@@ -286,6 +297,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         rc = -1;
       }
     }
+#endif
   }
   if (rc != 0) {
     if (errno == EEXIST)
