@@ -12,6 +12,8 @@ find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo)/")
+# The browser build's own parts (cmake/web.cmake).
+list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(backend/web/|[a-z]+/[a-z_]+_web\\.cpp)")
 
 # The face the text calls fall back on when fontconfig finds none (gdi/fonts.cpp).
 enable_language(ASM)
@@ -36,22 +38,7 @@ target_include_directories(tb_platform PRIVATE ${FLUIDSYNTH_INCLUDE_DIRS} ${CUPS
                                                ${FREETYPE_INCLUDE_DIRS})
 target_link_libraries(tb_platform PUBLIC ${CMAKE_DL_LIBS})
 
-# The resources named in resources/tintabel3.rc, embedded into the executable.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
-  message(FATAL_ERROR "tools/rcembed.py is missing: it embeds the resources into the program")
-endif()
-add_custom_command(
-  OUTPUT ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/rcembed.py
-          ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_GEN} ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/rcembed.py ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_ASSET_STAMPS}
-  COMMENT "Embedding resources"
-  VERBATIM)
-enable_language(ASM)
-add_library(tb_resources STATIC ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp)
-set_source_files_properties(${TB_GEN}/resources.S PROPERTIES OBJECT_DEPENDS "${TB_ASSET_STAMPS}")
-target_include_directories(tb_resources PRIVATE src/platform)
-add_dependencies(tb_resources tb_assets)
+include(cmake/resources.cmake)
 
 file(GLOB TB_HARNESS_SOURCES CONFIGURE_DEPENDS src/platform/harness/*.cpp)
 add_library(tb_harness STATIC ${TB_HARNESS_SOURCES})

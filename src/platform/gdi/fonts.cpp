@@ -20,14 +20,6 @@
 namespace tbw::gdi {
 namespace {
 
-// Characters 0x80..0x9F of the Windows Latin-1 code page; the rest match Unicode.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint32_t CodePoint(uint8_t ch) { return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch; }
-
 // The family to look for when a program names none or a Windows system face.
 constexpr const char *kDefaultFamily = "Liberation Sans";
 
@@ -202,7 +194,7 @@ class FtFont : public Font {
     auto g = std::make_unique<Glyph>();
     g->advance = std::max(1, Round(em_ * 0.5));
     if (!face_) return g;
-    FT_UInt index = FT_Get_Char_Index(face_, CodePoint(ch));
+    FT_UInt index = FT_Get_Char_Index(face_, Cp1252CodePoint(ch));
     if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
     FT_GlyphSlot slot = face_->glyph;
     if (choice_.embolden) FT_GlyphSlot_Embolden(slot);
@@ -235,8 +227,6 @@ bool IsSystemFace(const std::string &lower) {
 }
 
 }  // namespace
-
-uint32_t Cp1252CodePoint(uint8_t ch) { return CodePoint(ch); }
 
 void SplitFaceName(const std::string &face, std::string *family, int *weight, bool *italic) {
   static const struct {
@@ -314,18 +304,6 @@ Font &FontOf(FontObject &f) {
   }
   f.font = font;
   return *font;
-}
-
-Font &DcFont(Dc *dc) {
-  FontObject *f = GetFontObject(dc->font);
-  if (!f) f = GetFontObject(static_cast<HFONT>(StockObject(SYSTEM_FONT)));
-  return FontOf(*f);
-}
-
-int TextWidth(Font &font, const char *s, int n) {
-  int w = 0;
-  for (int i = 0; i < n; ++i) w += font.GlyphFor(static_cast<uint8_t>(s[i])).advance;
-  return w;
 }
 
 }  // namespace tbw::gdi
