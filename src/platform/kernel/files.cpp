@@ -183,6 +183,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
       return FALSE;
     }
     done += static_cast<DWORD>(n);
+    file->written = true;
   }
   if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
   if (fault == tbw::FileFault::kAbort) tbw::AbortForFault();
@@ -306,6 +307,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
       tbw::SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  tbw::NoteFilesChanged();
   if (dwFlags & MOVEFILE_WRITE_THROUGH) {
     bool ok = tbw::SyncFolderOf(to);
     const size_t a = from.rfind('/'), b = to.rfind('/');
@@ -330,5 +332,6 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  tbw::NoteFilesChanged();
   return TRUE;
 }

@@ -1,0 +1,105 @@
+// The browser build in Debian's Chromium, headless (make web-test): the intro, the main screen
+// after a tap on OK, the last frame of a fill started by a tap and the ending screen are the
+// Linux program's frames pixel for pixel; a coloured page is still coloured after a reload.
+//   node tests/web/web_test.js BUILD_WEB_DIR REFERENCE_DIR
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { serve } = require('./serve.js');
+
+const [root, refs] = process.argv.slice(2).map((p) => path.resolve(p));
+const W = 800, H = 600;
+
+// The reference frame: 0x00RRGGBB little-endian words, so bytes B, G, R, 0.
+function reference(name) {
+  const b = fs.readFileSync(path.join(refs, `${name}.rgb`));
+  assert.strictEqual(b.length, W * H * 4, `${name}.rgb holds an 800 x 600 frame`);
+  return b;
+}
+
+async function canvasPixels(page) {
+  return Buffer.from(await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return Array.from(c.getContext('2d').getImageData(0, 0, 800, 600).data);
+  }));
+}
+
+function compare(name, rgba, ref) {
+  let bad = 0, first = -1;
+  for (let i = 0; i < W * H; ++i) {
+    const same = rgba[i * 4] === ref[i * 4 + 2] && rgba[i * 4 + 1] === ref[i * 4 + 1] &&
+                 rgba[i * 4 + 2] === ref[i * 4];
+    if (!same && bad++ === 0) first = i;
+  }
+  assert.strictEqual(bad, 0, `${name}: ${bad} pixels differ from the Linux frame, the first at ` +
+                     `(${first % W}, ${Math.floor(first / W)})`);
+}
+
+// The program has drawn what it will for now: no new frame for `quietMs`.
+async function settle(page, quietMs = 1500, limitMs = 30000) {
+  const start = Date.now();
+  let last = -1, since = Date.now();
+  while (Date.now() - start < limitMs) {
+    const n = await page.evaluate(() => window.tbwFramesShown || 0);
+    if (n !== last) { last = n; since = Date.now(); }
+    if (n > 0 && Date.now() - since >= quietMs) return;
+    await page.waitForTimeout(100);
+  }
+  throw new Error('the page kept drawing (or drew nothing)');
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+}
+
+async function main() {
+  const server = await serve(root);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-web-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+    viewport: { width: W, height: H },
+    hasTouch: true,
+  });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (e) => console.error('page error:', e.message));
+    await page.goto(url);
+    await settle(page);
+    compare('the intro', await canvasPixels(page), reference('intro'));
+
+    await tap(page, 392, 443);  // the intro's OK
+    await settle(page);
+    compare('the main screen', await canvasPixels(page), reference('main'));
+
+    await tap(page, 300, 120);  // open sky in the first page
+    await settle(page);
+    const filled = await canvasPixels(page);
+    compare('the last frame of a fill started by a tap', filled, reference('fill'));
+
+    // Quit saves the page and shows the ending screen; the save reaches the browser's storage,
+    // and after a reload the program shows the coloured page again.
+    await page.keyboard.press('q');
+    await settle(page);
+    compare('the ending screen', await canvasPixels(page), reference('ending'));
+    await page.waitForFunction(() => window.tbwSaved && window.tbwSaved());
+    await page.reload();
+    await settle(page);
+    await tap(page, 392, 443);
+    await settle(page);
+    compare('the coloured page after a reload', await canvasPixels(page), reference('fill'));
+    console.log('web-test: all passed');
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => { console.error(e.message); process.exit(1); });
