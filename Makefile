@@ -52,8 +52,10 @@ windows-installer: windows
 # The program in a web browser: a static folder, build-web/ (cmake/web.cmake). Debian's
 # emscripten runs its tools under node, which finds Debian's acorn in /usr/share/nodejs.
 web: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target tb_bake_fonts
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-	  -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
+	  -DTB_TESTS=OFF -DTB_BENCH=OFF -DTB_BAKE_FONTS=$(CURDIR)/build/tb_bake_fonts >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 # The browser build in Debian's Chromium, headless, against the headless harness's frames.

@@ -11,7 +11,7 @@ find_library(CUPS_LIBRARY cups REQUIRED)
 find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo)/")
+list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo|fontbake)/")
 # The browser build's own parts (cmake/web.cmake).
 list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(backend/web/|[a-z]+/[a-z_]+_web\\.cpp)")
 
@@ -44,6 +44,12 @@ file(GLOB TB_HARNESS_SOURCES CONFIGURE_DEPENDS src/platform/harness/*.cpp)
 add_library(tb_harness STATIC ${TB_HARNESS_SOURCES})
 target_include_directories(tb_harness PUBLIC src/platform PRIVATE src/platform/include)
 target_link_libraries(tb_harness PUBLIC tb_platform)
+
+# The fonts of the browser build, rendered here ahead of time (make web).
+add_executable(tb_bake_fonts EXCLUDE_FROM_ALL src/platform/fontbake/bake_fonts.cpp)
+target_link_libraries(tb_bake_fonts PRIVATE tb_platform tb_resources)
+target_include_directories(tb_bake_fonts PRIVATE src/platform)
+set_target_properties(tb_bake_fonts PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The layer's own demo program (build/tbdemo): a window, buttons and a message box.
 add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)

@@ -4,9 +4,21 @@
 # left out.
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX
-     "src/platform/(entry|harness|demo)/|backend/(sdl|headless|cups|fluidsynth)/|gdi/(lib[a-z]+|fonts|pdf_sheet)\\.cpp|kernel/(ofd_lock|remote_window)\\.cpp")
+     "src/platform/(entry|harness|demo|fontbake)/|backend/(sdl|headless|cups|fluidsynth)/|gdi/(lib[a-z]+|fonts|pdf_sheet)\\.cpp|kernel/(ofd_lock|remote_window)\\.cpp")
 # The web entry keeps the SDL entry's real clock (no SDL in it).
 list(APPEND TB_PLATFORM_SOURCES src/platform/backend/sdl/clock.cpp)
+
+# The text: glyphs rendered by the desktop build's fonts (TB_BAKE_FONTS, its tb_bake_fonts).
+if(NOT TB_BAKE_FONTS)
+  message(FATAL_ERROR "TB_BAKE_FONTS names the desktop build's tb_bake_fonts (make web)")
+endif()
+add_custom_command(
+  OUTPUT ${TB_GEN}/baked_fonts.cpp
+  COMMAND ${TB_BAKE_FONTS} ${CMAKE_SOURCE_DIR}/resources/web/fonts.txt ${TB_GEN}/baked_fonts.cpp
+  DEPENDS ${TB_BAKE_FONTS} ${CMAKE_SOURCE_DIR}/resources/web/fonts.txt
+  COMMENT "Rendering the fonts"
+  VERBATIM)
+list(APPEND TB_PLATFORM_SOURCES ${TB_GEN}/baked_fonts.cpp)
 
 set(TB_WEB_FLAGS -pthread)
 add_compile_options(-Wall -Wextra ${TB_WEB_FLAGS})

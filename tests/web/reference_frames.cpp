@@ -1,7 +1,8 @@
 // The frames the browser build must show, from the Linux program under the headless harness,
 // given the same input as scripts/test-web gives the page: the intro; a click on its OK (the
-// main screen); a click into the page's open sky (the fill's last frame); Q (the ending
-// screen). Each is written as 800 x 600 pixels 0x00RRGGBB, rows top-down, little-endian:
+// main screen); a click on Info (its dialog); on About (its words, the fonts' test); Enter
+// twice; a click into the page's open sky (the fill's last frame); Q (the ending screen).
+// Each is written as 800 x 600 pixels 0x00RRGGBB, rows top-down, little-endian:
 // OUTDIR/intro.rgb and so on.
 //   web_reference_frames OUTDIR
 #include <cstdio>
@@ -27,6 +28,9 @@ bool Write(const fs::path &file) {
   return static_cast<bool>(out);
 }
 
+constexpr int kInfoX = 750, kInfoY = 33;     // the Info button
+constexpr int kAboutX = 400, kAboutY = 212;  // its About button
+
 int Fail(const char *what) {
   std::fprintf(stderr, "web_reference_frames: %s\n", what);
   return 1;
@@ -50,6 +54,14 @@ int main(int argc, char **argv) {
     if (!tbh::WaitIdle() || !Write(out / "intro.rgb")) return Fail("no intro");
     tbh::Click(392, 443);  // the intro's OK
     if (!tbh::WaitIdle() || !Write(out / "main.rgb")) return Fail("no main screen");
+    tbh::Click(kInfoX, kInfoY);
+    if (!tbh::WaitIdle() || !Write(out / "info.rgb")) return Fail("no Info dialog");
+    tbh::Click(kAboutX, kAboutY);
+    if (!tbh::WaitIdle() || !Write(out / "about.rgb")) return Fail("no About dialog");
+    tbh::PressKey(VK_RETURN);  // its OK
+    if (!tbh::WaitIdle()) return Fail("the About dialog did not close");
+    tbh::PressKey(VK_RETURN);  // Done
+    if (!tbh::WaitIdle()) return Fail("the Info dialog did not close");
     tbh::Click(300, 120);  // open sky in the first page
     if (!tbh::WaitIdle() || !Write(out / "fill.rgb")) return Fail("no fill");
     tbh::TypeChar('q');  // Quit: the page saved, the ending screen

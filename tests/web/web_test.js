@@ -1,5 +1,5 @@
 // The browser build in Debian's Chromium, headless (make web-test): the intro, the main screen
-// after a tap on OK, the last frame of a fill started by a tap and the ending screen are the
+// after a tap on OK, the Info and About dialogs, the last frame of a fill started by a tap and the ending screen are the
 // Linux program's frames pixel for pixel; a coloured page is still coloured after a reload.
 //   node tests/web/web_test.js BUILD_WEB_DIR REFERENCE_DIR
 'use strict';
@@ -77,6 +77,17 @@ async function main() {
     await tap(page, 392, 443);  // the intro's OK
     await settle(page);
     compare('the main screen', await canvasPixels(page), reference('main'));
+
+    await tap(page, 750, 33);  // Info
+    await settle(page);
+    compare('the Info dialog', await canvasPixels(page), reference('info'));
+    await tap(page, 400, 212);  // About: words in four sizes, as the Linux fonts draw them
+    await settle(page);
+    compare('the About dialog', await canvasPixels(page), reference('about'));
+    await page.keyboard.press('Enter');  // its OK
+    await settle(page);
+    await page.keyboard.press('Enter');  // Done
+    await settle(page);
 
     await tap(page, 300, 120);  // open sky in the first page
     await settle(page);

@@ -20,9 +20,6 @@
 namespace tbw::gdi {
 namespace {
 
-// The family to look for when a program names none or a Windows system face.
-constexpr const char *kDefaultFamily = "Liberation Sans";
-
 std::mutex &FontMutex() {
   static std::mutex m;
   return m;
@@ -221,85 +218,25 @@ class FtFont : public Font {
   std::array<std::unique_ptr<Glyph>, 256> glyphs_;
 };
 
-bool IsSystemFace(const std::string &lower) {
-  return lower.empty() || lower == "system" || lower == "ms sans serif" ||
-         lower == "ms shell dlg" || lower == "ms shell dlg 2" || lower == "default";
-}
-
 }  // namespace
-
-void SplitFaceName(const std::string &face, std::string *family, int *weight, bool *italic) {
-  static const struct {
-    const char *word;
-    int weight;
-    bool italic;
-  } kWords[] = {{"thin", FW_THIN, false},
-                {"light", FW_LIGHT, false},
-                {"regular", FW_NORMAL, false},
-                {"normal", FW_NORMAL, false},
-                {"medium", FW_MEDIUM, false},
-                {"semibold", FW_SEMIBOLD, false},
-                {"demibold", FW_SEMIBOLD, false},
-                {"bold", FW_BOLD, false},
-                {"heavy", FW_HEAVY, false},
-                {"black", FW_HEAVY, false},
-                {"italic", 0, true},
-                {"oblique", 0, true}};
-  std::vector<std::string> words;
-  std::istringstream in(face);
-  for (std::string w; in >> w;) words.push_back(w);
-  *weight = 0;
-  *italic = false;
-  // Style words are taken from the end only, and a lone word is always the family.
-  while (words.size() > 1) {
-    std::string lower = words.back();
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    bool found = false;
-    for (const auto &k : kWords) {
-      if (lower == k.word) {
-        if (k.weight) *weight = std::max(*weight, k.weight);
-        *italic = *italic || k.italic;
-        found = true;
-      }
-    }
-    if (!found) break;
-    words.pop_back();
-  }
-  family->clear();
-  for (size_t i = 0; i < words.size(); ++i) *family += (i ? " " : "") + words[i];
-}
 
 Font &FontOf(FontObject &f) {
   if (f.font) return *f.font;
-  std::string family;
-  int nameWeight = 0;
-  bool nameItalic = false;
-  SplitFaceName(f.face, &family, &nameWeight, &nameItalic);
-  std::string lower = family;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (IsSystemFace(lower)) family = kDefaultFamily;
-  int weight = f.weight > 0 ? f.weight : FW_NORMAL;
-  if (nameWeight && (f.weight == 0 || f.weight == FW_NORMAL)) weight = nameWeight;
-  bool italic = f.italic || nameItalic;
-
+  const FontRequest want = RequestOf(f);
   // Fonts of the same face and size share one renderer.
   static std::map<std::string, std::shared_ptr<Font>> cache;
-  std::ostringstream key;
-  key << family << '|' << weight << '|' << italic << '|' << f.height << '|' << f.underline << '|'
-      << f.strikeOut;
   std::shared_ptr<Font> font;
   {
     std::lock_guard<std::mutex> lock(FontMutex());
-    auto it = cache.find(key.str());
+    auto it = cache.find(want.key);
     if (it != cache.end()) {
       font = it->second;
     } else {
       FontObject req = f;
-      req.italic = italic;
-      font = std::make_shared<FtFont>(Choose(family, weight, italic), req, weight);
-      cache[key.str()] = font;
+      req.italic = want.italic;
+      font =
+          std::make_shared<FtFont>(Choose(want.family, want.weight, want.italic), req, want.weight);
+      cache[want.key] = font;
     }
   }
   f.font = font;
