@@ -59,7 +59,13 @@ target_link_options(tintabel3 PRIVATE ${TB_WEB_FLAGS} -sPROXY_TO_PTHREAD -sPTHRE
   -sINITIAL_MEMORY=128MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,worker
   -sEXPORTED_FUNCTIONS=_main,_tbw_web_input -lidbfs.js --preload-file ${TB_WEB_SEED}@/seed)
 
-# The page around it.
+# The page around it, and the art of the page shown when the program has ended.
 foreach(f index.html page.js)
   configure_file(${CMAKE_SOURCE_DIR}/resources/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
 endforeach()
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/art.bmp
+  COMMAND ${CMAKE_COMMAND} -E copy ${TB_GEN}/bitmaps/IntroScr.bmp ${CMAKE_BINARY_DIR}/art.bmp
+  DEPENDS ${TB_ASSET_STAMPS}
+  VERBATIM)
+add_custom_target(tb_web_art ALL DEPENDS ${CMAKE_BINARY_DIR}/art.bmp)

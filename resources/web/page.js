@@ -114,10 +114,19 @@
     if (document.visibilityState === 'hidden') flush();
   });
 
+  // When the program has ended (the child quit): its art and a way to start it again.
+  function ended() {
+    flush();
+    canvas.hidden = true;
+    document.getElementById('again').hidden = false;
+    document.getElementById('play-again').onclick = () => location.reload();
+  }
+
   window.Module = {
     canvas,
     tbwFrame: frame,
     tbwFlush: flush,
+    onExit: ended,
     preRun: [() => {
       FS.mkdir(SAVE);
       FS.mount(IDBFS, {}, SAVE);
@@ -131,4 +140,25 @@
     print: (t) => console.log(t),
     printErr: (t) => console.error(t),
   };
+
+  // One program per site: a second tab shows a box and starts nothing. The lock is held as
+  // long as this page lives.
+  function start() {
+    const script = document.createElement('script');
+    script.src = 'tintabel3.js';
+    document.body.appendChild(script);
+  }
+  if (navigator.locks) {
+    navigator.locks.request('tintabel3', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        canvas.hidden = true;
+        document.getElementById('busy').hidden = false;
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});
+    });
+  } else {
+    start();
+  }
 })();

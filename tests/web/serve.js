@@ -6,7 +6,8 @@ const fs = require('fs');
 const path = require('path');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png' };
+  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+  '.bmp': 'image/bmp' };
 
 function serve(root) {
   const server = http.createServer((req, res) => {

@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium, headless (make web-test): the intro, the main screen
 // after a tap on OK, the Info and About dialogs, the last frame of a fill started by a tap and the ending screen are the
-// Linux program's frames pixel for pixel; a coloured page is still coloured after a reload.
+// Linux program's frames pixel for pixel; a second tab is refused; once the program has ended,
+// "Play again" starts it again, and the coloured page is still coloured.
 //   node tests/web/web_test.js BUILD_WEB_DIR REFERENCE_DIR
 'use strict';
 const assert = require('assert');
@@ -74,6 +75,15 @@ async function main() {
     await settle(page);
     compare('the intro', await canvasPixels(page), reference('intro'));
 
+    // A second tab says the program is open in another one, and starts none.
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForSelector('#busy', { state: 'visible' });
+    await second.waitForTimeout(1000);
+    assert.strictEqual(await second.evaluate(() => typeof Module.calledRun), 'undefined',
+                       'a second tab started no program');
+    await second.close();
+
     await tap(page, 392, 443);  // the intro's OK
     await settle(page);
     compare('the main screen', await canvasPixels(page), reference('main'));
@@ -99,8 +109,10 @@ async function main() {
     await page.keyboard.press('q');
     await settle(page);
     compare('the ending screen', await canvasPixels(page), reference('ending'));
+    await page.keyboard.press('Enter');  // its Quit: the program ends, "Play again" is offered
+    await page.waitForSelector('#play-again', { state: 'visible' });
     await page.waitForFunction(() => window.tbwSaved && window.tbwSaved());
-    await page.reload();
+    await Promise.all([page.waitForNavigation(), page.click('#play-again')]);
     await settle(page);
     await tap(page, 392, 443);
     await settle(page);
