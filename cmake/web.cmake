@@ -60,7 +60,7 @@ target_link_options(tintabel3 PRIVATE ${TB_WEB_FLAGS} -sPROXY_TO_PTHREAD -sPTHRE
   -sEXPORTED_FUNCTIONS=_main,_tbw_web_input -lidbfs.js --preload-file ${TB_WEB_SEED}@/seed)
 
 # The page around it, and the art of the page shown when the program has ended.
-foreach(f index.html page.js)
+foreach(f index.html page.js manifest.json)
   configure_file(${CMAKE_SOURCE_DIR}/resources/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
 endforeach()
 add_custom_command(
@@ -69,3 +69,24 @@ add_custom_command(
   DEPENDS ${TB_ASSET_STAMPS}
   VERBATIM)
 add_custom_target(tb_web_art ALL DEPENDS ${CMAKE_BINARY_DIR}/art.bmp)
+
+# The icons of the installed page (the manifest's), from the program's icon art.
+find_program(TB_RSVG_CONVERT rsvg-convert REQUIRED)
+set(TB_WEB_ICONS)
+foreach(n 192 512)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/icon-${n}.png
+    COMMAND ${TB_RSVG_CONVERT} -w ${n} -h ${n} -o ${CMAKE_BINARY_DIR}/icon-${n}.png
+            ${CMAKE_SOURCE_DIR}/resources/art/icon.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/resources/art/icon.svg
+    VERBATIM)
+  list(APPEND TB_WEB_ICONS ${CMAKE_BINARY_DIR}/icon-${n}.png)
+endforeach()
+add_custom_target(tb_web_icons ALL DEPENDS ${TB_WEB_ICONS})
+
+# The service worker, last: its list and version come from the finished folder.
+add_custom_target(tb_web_sw ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/mkwebsw.py
+          ${CMAKE_SOURCE_DIR}/resources/web/sw.js ${CMAKE_BINARY_DIR}
+  VERBATIM)
+add_dependencies(tb_web_sw tintabel3 tb_web_art tb_web_icons)

@@ -148,7 +148,8 @@
     script.src = 'tintabel3.js';
     document.body.appendChild(script);
   }
-  if (navigator.locks) {
+  function startAlone() {
+    if (!navigator.locks) { start(); return; }
     navigator.locks.request('tintabel3', { ifAvailable: true }, (lock) => {
       if (!lock) {
         canvas.hidden = true;
@@ -158,7 +159,22 @@
       start();
       return new Promise(() => {});
     });
+  }
+
+  // The service worker keeps the folder for offline use and adds the isolation headers a
+  // plain static host does not send: a first visit without them reloads once it controls the
+  // page.
+  if (!('serviceWorker' in navigator)) {
+    startAlone();
   } else {
-    start();
+    navigator.serviceWorker.register('sw.js').catch((e) => console.error('tintabel3:', e));
+    if (window.crossOriginIsolated || sessionStorage.getItem('tbwReloaded')) {
+      startAlone();
+    } else {
+      navigator.serviceWorker.ready.then(() => {
+        sessionStorage.setItem('tbwReloaded', '1');
+        location.reload();
+      });
+    }
   }
 })();

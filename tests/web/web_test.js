@@ -1,7 +1,8 @@
 // The browser build in Debian's Chromium, headless (make web-test): the intro, the main screen
 // after a tap on OK, the Info and About dialogs, the last frame of a fill started by a tap and the ending screen are the
 // Linux program's frames pixel for pixel; a second tab is refused; once the program has ended,
-// "Play again" starts it again, and the coloured page is still coloured.
+// "Play again" starts it again, and the coloured page is still coloured; from a static host
+// without isolation headers the service worker supplies them and the program starts offline.
 //   node tests/web/web_test.js BUILD_WEB_DIR REFERENCE_DIR
 'use strict';
 const assert = require('assert');
@@ -44,9 +45,11 @@ async function settle(page, quietMs = 1500, limitMs = 30000) {
   const start = Date.now();
   let last = -1, since = Date.now();
   while (Date.now() - start < limitMs) {
-    const n = await page.evaluate(() => window.tbwFramesShown || 0);
+    // The page may reload itself meanwhile (the service worker's first visit).
+    const n = await page.evaluate(() => window.tbwFramesShown || 0).catch(() => -1);
     if (n !== last) { last = n; since = Date.now(); }
     if (n > 0 && Date.now() - since >= quietMs) return;
+    if (n < 0) await page.waitForLoadState('load');
     await page.waitForTimeout(100);
   }
   throw new Error('the page kept drawing (or drew nothing)');
@@ -56,11 +59,8 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
 }
 
-async function main() {
-  const server = await serve(root);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-web-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
+function launch(profile) {
+  return chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -68,6 +68,36 @@ async function main() {
     viewport: { width: W, height: H },
     hasTouch: true,
   });
+}
+
+// A plain static host (no isolation headers): the service worker supplies them, and once it
+// has the folder the program starts without a network.
+async function plainHostAndOffline() {
+  const server = await serve(root, { isolated: false });
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-web-profile-'));
+  const context = await launch(profile);
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(url);
+    await settle(page);
+    compare('the intro from a plain static host', await canvasPixels(page), reference('intro'));
+    await context.setOffline(true);
+    await page.reload();
+    await settle(page);
+    compare('the intro offline', await canvasPixels(page), reference('intro'));
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const server = await serve(root);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-web-profile-'));
+  const context = await launch(profile);
   try {
     const page = context.pages()[0] || await context.newPage();
     page.on('pageerror', (e) => console.error('page error:', e.message));
@@ -117,12 +147,13 @@ async function main() {
     await tap(page, 392, 443);
     await settle(page);
     compare('the coloured page after a reload', await canvasPixels(page), reference('fill'));
-    console.log('web-test: all passed');
   } finally {
     await context.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  await plainHostAndOffline();
+  console.log('web-test: all passed');
 }
 
 main().catch((e) => { console.error(e.message); process.exit(1); });
