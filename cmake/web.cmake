@@ -90,3 +90,14 @@ add_custom_target(tb_web_sw ALL
           ${CMAKE_SOURCE_DIR}/resources/web/sw.js ${CMAKE_BINARY_DIR}
   VERBATIM)
 add_dependencies(tb_web_sw tintabel3 tb_web_art tb_web_icons)
+
+# The folder as one download, for hosting: tintabel3-web.zip (its files at the top).
+find_program(TB_ZIP zip REQUIRED)
+add_custom_target(tb_web_zip ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -f tintabel3-web.zip
+  COMMAND ${TB_ZIP} -q -X -9 tintabel3-web.zip index.html page.js sw.js manifest.json
+          tintabel3.js tintabel3.wasm tintabel3.worker.js tintabel3.data art.bmp icon-192.png
+          icon-512.png
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)
+add_dependencies(tb_web_zip tb_web_sw)

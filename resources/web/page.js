@@ -44,9 +44,16 @@
   }
   // Mouse, touch and pen alike; only the primary pointer, so a tap is one click.
   const BUTTONS = { 0: 0, 2: 1, 1: 2 };
+  // The first tap asks for full screen where the browser allows it; the whole window
+  // otherwise.
+  let askedFullscreen = false;
   canvas.addEventListener('pointerdown', (e) => {
     if (!e.isPrimary || !(e.button in BUTTONS)) return;
     e.preventDefault();
+    if (!askedFullscreen && document.documentElement.requestFullscreen) {
+      askedFullscreen = true;
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    }
     canvas.focus();
     canvas.setPointerCapture(e.pointerId);
     const [x, y] = toFrame(e);
