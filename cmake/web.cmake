@@ -57,10 +57,10 @@ set_target_properties(tintabel3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 target_link_options(tintabel3 PRIVATE ${TB_WEB_FLAGS} -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=8
   -sGLOBAL_BASE=65536
   -sINITIAL_MEMORY=128MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,worker
-  -sEXPORTED_FUNCTIONS=_main,_tbw_web_input -lidbfs.js --preload-file ${TB_WEB_SEED}@/seed)
+  -sEXPORTED_FUNCTIONS=_main,_tbw_web_input,_tbw_web_audio_running -lidbfs.js --preload-file ${TB_WEB_SEED}@/seed)
 
 # The page around it, and the art of the page shown when the program has ended.
-foreach(f index.html page.js manifest.json)
+foreach(f index.html page.js manifest.json audio-worklet.js)
   configure_file(${CMAKE_SOURCE_DIR}/resources/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
 endforeach()
 add_custom_command(
@@ -96,7 +96,8 @@ find_program(TB_ZIP zip REQUIRED)
 add_custom_target(tb_web_zip ALL
   COMMAND ${CMAKE_COMMAND} -E rm -f tintabel3-web.zip
   COMMAND ${TB_ZIP} -q -X -9 tintabel3-web.zip index.html page.js sw.js manifest.json
-          tintabel3.js tintabel3.wasm tintabel3.worker.js tintabel3.data art.bmp icon-192.png
+          tintabel3.js tintabel3.wasm tintabel3.worker.js tintabel3.data audio-worklet.js art.bmp
+          icon-192.png
           icon-512.png
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)

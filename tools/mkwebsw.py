@@ -10,7 +10,7 @@ import os
 import sys
 
 FILES = ["index.html", "page.js", "tintabel3.js", "tintabel3.wasm", "tintabel3.worker.js",
-         "tintabel3.data", "art.bmp", "manifest.json", "icon-192.png", "icon-512.png"]
+         "tintabel3.data", "audio-worklet.js", "art.bmp", "manifest.json", "icon-192.png", "icon-512.png"]
 
 
 def main(argv):

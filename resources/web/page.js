@@ -121,6 +121,29 @@
     if (document.visibilityState === 'hidden') flush();
   });
 
+  // Sound: the program's ring (backend/web/audio.cpp) played by an AudioWorklet. Browsers
+  // let it start only at a gesture: the first tap or key.
+  let ring = null, audio = null;
+  function startAudio() {
+    if (audio || !ring) return;
+    audio = new AudioContext({ sampleRate: ring.rate, latencyHint: 'interactive' });
+    audio.audioWorklet.addModule('audio-worklet.js').then(() => {
+      const node = new AudioWorkletNode(audio, 'tintabel3-output', {
+        numberOfInputs: 0, outputChannelCount: [2],
+        processorOptions: { memory: ring.memory, indices: ring.indices, samples: ring.samples,
+                            frames: ring.frames },
+      });
+      node.port.onmessage = (e) => { window.tbwAudioPeak = Math.max(window.tbwAudioPeak || 0, e.data); };
+      node.connect(audio.destination);
+      return audio.resume();
+    }).then(() => Module._tbw_web_audio_running())
+      .catch((e) => console.error('tintabel3: no sound', e));
+  }
+  let gestured = false;
+  for (const type of ['pointerdown', 'keydown']) {
+    window.addEventListener(type, () => { gestured = true; startAudio(); }, true);
+  }
+
   // When the program has ended (the child quit): its art and a way to start it again.
   function ended() {
     flush();
@@ -134,6 +157,10 @@
     tbwFrame: frame,
     tbwFlush: flush,
     onExit: ended,
+    tbwAudioRing: (memory, indices, samples, frames, rate) => {
+      ring = { memory, indices, samples, frames, rate };
+      if (gestured) startAudio();
+    },
     preRun: [() => {
       FS.mkdir(SAVE);
       FS.mount(IDBFS, {}, SAVE);

@@ -129,10 +129,15 @@ async function main() {
     await page.keyboard.press('Enter');  // Done
     await settle(page);
 
+    await page.evaluate(() => { window.tbwAudioPeak = 0; });
     await tap(page, 300, 120);  // open sky in the first page
     await settle(page);
     const filled = await canvasPixels(page);
     compare('the last frame of a fill started by a tap', filled, reference('fill'));
+    // The fill's sound came out of the page's AudioWorklet (the loudest sample it played).
+    const peak = await page.evaluate(() => window.tbwAudioPeak || 0);
+    assert.ok(peak > 0.01, `the fill was heard (loudest sample ${peak})`);
+    if (process.env.TB_WEB_VERBOSE) console.log(`the fill's loudest sample: ${peak}`);
 
     // Quit saves the page and shows the ending screen; the save reaches the browser's storage,
     // and after a reload the program shows the coloured page again.

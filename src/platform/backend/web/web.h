@@ -8,5 +8,6 @@ namespace tbw::web {
 
 const backend::Driver &TheDriver();
 backend::Display &Display();
+backend::Audio &Audio();
 
 }  // namespace tbw::web
