@@ -144,6 +144,25 @@
     window.addEventListener(type, () => { gestured = true; startAudio(); }, true);
   }
 
+  // The program's cursors: its own images as CSS cursors, made once each; the system's by
+  // their names (IDC_ numbers); -1 hides the pointer.
+  const SYSTEM_CURSORS = { 32513: 'text', 32514: 'wait', 32515: 'crosshair', 32649: 'pointer' };
+  const cursors = new Map();
+  function cursor(id, ptr, w, h, hotX, hotY, system) {
+    if (system === -1) { canvas.style.cursor = 'none'; return; }
+    if (!id) { canvas.style.cursor = SYSTEM_CURSORS[system] || 'default'; return; }
+    if (!cursors.has(id)) {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const img = c.getContext('2d').createImageData(w, h);
+      img.data.set(HEAPU8.subarray(ptr, ptr + w * h * 4));
+      c.getContext('2d').putImageData(img, 0, 0);
+      cursors.set(id, `url(${c.toDataURL('image/png')}) ${hotX} ${hotY}, default`);
+    }
+    canvas.style.cursor = cursors.get(id);
+  }
+
   // When the program has ended (the child quit): its art and a way to start it again.
   function ended() {
     flush();
@@ -156,6 +175,8 @@
     canvas,
     tbwFrame: frame,
     tbwFlush: flush,
+    tbwCursor: cursor,
+    tbwForgetCursor: (id) => cursors.delete(id),
     onExit: ended,
     tbwAudioRing: (memory, indices, samples, frames, rate) => {
       ring = { memory, indices, samples, frames, rate };

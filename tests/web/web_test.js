@@ -117,6 +117,12 @@ async function main() {
     await tap(page, 392, 443);  // the intro's OK
     await settle(page);
     compare('the main screen', await canvasPixels(page), reference('main'));
+    // Over the page the pointer is the program's crayon, its tip the hot spot.
+    await page.mouse.move(300, 200);
+    await page.waitForFunction(() => document.getElementById('screen').style.cursor.includes('url('));
+    const crayon = await page.evaluate(() => document.getElementById('screen').style.cursor);
+    assert.match(crayon, /^url\("data:image\/png;base64,[^"]+"\) 2 29, default$/,
+                 'the crayon cursor with its hot spot at (2, 29)');
 
     await tap(page, 750, 33);  // Info
     await settle(page);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <vector>
 
 #include "backend/web/saved_folder.h"
@@ -34,8 +35,27 @@ class WebDisplay final : public backend::Display {
   bool Fullscreen() override { return fullscreen_; }
   void SetWindowIcon(const CursorImage &) override {}
   void SetWindowTitle(const char *) override {}
-  void ShowMouseCursor(const CursorImage *, int, bool) override {}
-  void ForgetCursorImage(const CursorImage *) override {}
+  // The program's cursors become CSS cursors of the canvas (made once per image by the page).
+  void ShowMouseCursor(const CursorImage *image, int systemId, bool visible) override {
+    if (!visible) {
+      MAIN_THREAD_EM_ASM({ Module.tbwCursor(0, 0, 0, 0, 0, 0, -1); });
+    } else if (image && image->width > 0 && image->height > 0) {
+      auto &rgba = cursors_[image];
+      if (rgba.empty()) {
+        rgba.reserve(image->argb.size());
+        for (uint32_t p : image->argb)
+          rgba.push_back((p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16));
+      }
+      MAIN_THREAD_EM_ASM({ Module.tbwCursor($0, $1, $2, $3, $4, $5, 0); }, image, rgba.data(),
+                         image->width, image->height, image->hotX, image->hotY);
+    } else {
+      MAIN_THREAD_EM_ASM({ Module.tbwCursor(0, 0, 0, 0, 0, 0, $0); }, systemId);
+    }
+  }
+  void ForgetCursorImage(const CursorImage *image) override {
+    cursors_.erase(image);
+    MAIN_THREAD_EM_ASM({ Module.tbwForgetCursor($0); }, image);
+  }
   void WarpMouse(int, int) override {}
 
   void Present(const Surface &screen, const IRect &area) override {
@@ -66,6 +86,7 @@ class WebDisplay final : public backend::Display {
  private:
   bool fullscreen_ = false;
   std::vector<uint32_t> rgba_;
+  std::map<const CursorImage *, std::vector<uint32_t>> cursors_;  // as RGBA
 };
 
 }  // namespace
