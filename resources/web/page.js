@@ -9,7 +9,12 @@
   let dirty = null;  // the part of `image` not yet on the canvas
 
   // Called by the program's present on this thread: the changed rectangle of its RGBA frame.
+  // The page thread's own cost per frame (for the benchmarks): milliseconds spent copying
+  // and drawing, and when the first frame was on the canvas.
+  const cost = { ms: 0, frames: 0 };
+  window.tbwPageCost = cost;
   function frame(heap, ptr, l, t, r, b) {
+    const start = performance.now();
     const row = W * 4;
     for (let y = t; y < b; ++y) {
       const at = ptr + y * row + l * 4;
@@ -17,12 +22,17 @@
     }
     dirty = dirty ? { l: Math.min(dirty.l, l), t: Math.min(dirty.t, t),
                       r: Math.max(dirty.r, r), b: Math.max(dirty.b, b) } : { l, t, r, b };
+    cost.ms += performance.now() - start;
   }
   function draw() {
     if (dirty) {
+      const start = performance.now();
       ctx.putImageData(image, 0, 0, dirty.l, dirty.t, dirty.r - dirty.l, dirty.b - dirty.t);
       dirty = null;
       window.tbwFramesShown = (window.tbwFramesShown || 0) + 1;
+      if (!window.tbwFirstFrameMs) window.tbwFirstFrameMs = performance.now();
+      cost.ms += performance.now() - start;
+      cost.frames += 1;
     }
     requestAnimationFrame(draw);
   }
