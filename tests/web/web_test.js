@@ -1,7 +1,8 @@
 // The browser build in Debian's Chromium, headless (make web-test): the intro, the main screen
 // after a tap on OK, the Info and About dialogs, the last frame of a fill started by a tap and the ending screen are the
 // Linux program's frames pixel for pixel; a second tab is refused; once the program has ended,
-// "Play again" starts it again, and the coloured page is still coloured; from a static host
+// "Play again" starts it again, and the coloured page is still coloured, also after a browser
+// restart; taps land right in a letterboxed frame; from a static host
 // without isolation headers the service worker supplies them and the program starts offline.
 //   node tests/web/web_test.js BUILD_WEB_DIR REFERENCE_DIR
 'use strict';
@@ -114,8 +115,11 @@ async function main() {
                        'a second tab started no program');
     await second.close();
 
-    await tap(page, 392, 443);  // the intro's OK
+    // In a wider window the frame is letterboxed 112 pixels in: the tap lands on OK there.
+    await page.setViewportSize({ width: W + 224, height: H });
+    await tap(page, 392 + 112, 443);  // the intro's OK
     await settle(page);
+    await page.setViewportSize({ width: W, height: H });
     compare('the main screen', await canvasPixels(page), reference('main'));
     // Over the page the pointer is the program's crayon, its tip the hot spot.
     await page.mouse.move(300, 200);
@@ -160,6 +164,19 @@ async function main() {
     compare('the coloured page after a reload', await canvasPixels(page), reference('fill'));
   } finally {
     await context.close();
+  }
+  // The browser closed and opened again on the same profile: the page is still coloured.
+  const again = await launch(profile);
+  try {
+    const page = again.pages()[0] || await again.newPage();
+    await page.goto(url);
+    await settle(page);
+    await tap(page, 392, 443);
+    await settle(page);
+    compare('the coloured page after a browser restart', await canvasPixels(page),
+            reference('fill'));
+  } finally {
+    await again.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
