@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -45,26 +46,49 @@ class WebAudio final : public backend::Audio {
   }
   void AddSource(backend::AudioSource *source) override {
     if (!source) return;
-    std::lock_guard<std::mutex> lk(mutex_);
-    sources_.push_back(source);
+    {
+      std::lock_guard<std::mutex> lk(mutex_);
+      sources_.push_back(source);
+    }
+    Wake();
+  }
+  void Wake() override {
+    {
+      std::lock_guard<std::mutex> lk(wakeMutex_);
+      woken_ = true;
+    }
+    wake_.notify_one();
   }
   bool RecordsCalls() override { return false; }
 
  private:
-  // Keeps the ring full while the page plays it.
+  // Keeps the ring full while the page plays it. Once every source has been silent for half a
+  // second, the thread sleeps until one wakes the output: an idle page costs no wake-ups.
   void Mix() {
     std::vector<float> block(kBlockFrames * kChannels);
+    int quietFrames = 0;
     for (;;) {
+      if (quietFrames >= kRate / 2) {
+        std::unique_lock<std::mutex> lk(wakeMutex_);
+        wake_.wait(lk, [&] { return woken_; });
+        woken_ = false;
+        quietFrames = 0;
+      }
       const int32_t w = ring_.written.load(), r = ring_.read.load();
       if (!g_running.load() || kRingFrames - (w - r) < kBlockFrames) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         continue;
       }
       std::fill(block.begin(), block.end(), 0.0f);
+      bool silent = true;
       {
         std::lock_guard<std::mutex> lk(mutex_);
-        for (backend::AudioSource *s : sources_) s->MixInto(block.data(), kBlockFrames, kChannels);
+        for (backend::AudioSource *s : sources_) {
+          s->MixInto(block.data(), kBlockFrames, kChannels);
+          silent = s->Silent() && silent;
+        }
       }
+      quietFrames = silent ? quietFrames + kBlockFrames : 0;
       for (int i = 0; i < kBlockFrames; ++i) {
         const int at = ((w + i) % kRingFrames) * kChannels;
         ring_.samples[at] = std::clamp(block[i * kChannels], -1.0f, 1.0f);
@@ -75,6 +99,9 @@ class WebAudio final : public backend::Audio {
   }
 
   std::once_flag started_;
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
   std::mutex mutex_;
   std::vector<backend::AudioSource *> sources_;
   Ring ring_;
