@@ -1,5 +1,6 @@
 # make run: build and start the program in play/.  make test: build and run every test.
-.PHONY: setup build test check run demo windows bench fuzz clean windows-test windows-installer install deb
+.PHONY: setup build test check run demo windows bench fuzz clean windows-test windows-installer install deb \
+  web web-test
 
 JOBS ?= $(shell nproc)
 
@@ -48,6 +49,21 @@ windows-test: build windows
 windows-installer: windows
 	scripts/package-windows
 
+# The program in a web browser: a static folder, build-web/ (cmake/web.cmake). Debian's
+# emscripten runs its tools under node, which finds Debian's acorn in /usr/share/nodejs.
+web: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target tb_bake_fonts
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  -DTB_TESTS=OFF -DTB_BENCH=OFF -DTB_BAKE_FONTS=$(CURDIR)/build/tb_bake_fonts >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+# The browser build in Debian's Chromium, headless, against the headless harness's frames.
+web-test: web
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS) --target web_reference_frames
+	scripts/test-web
+
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
@@ -62,4 +78,4 @@ fuzz: setup
 	scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-test build-windows build-bench build-check build-tsan build-fuzz
+	rm -rf build build-test build-windows build-bench build-check build-tsan build-fuzz build-web

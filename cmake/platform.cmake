@@ -11,7 +11,9 @@ find_library(CUPS_LIBRARY cups REQUIRED)
 find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE TB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo)/")
+list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(entry|harness|demo|fontbake)/")
+# The browser build's own parts (cmake/web.cmake).
+list(FILTER TB_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(backend/web/|[a-z]+/[a-z_]+_web\\.cpp)")
 
 # The face the text calls fall back on when fontconfig finds none (gdi/fonts.cpp).
 enable_language(ASM)
@@ -38,27 +40,18 @@ target_include_directories(tb_platform PRIVATE ${FLUIDSYNTH_INCLUDE_DIRS} ${CUPS
                                                ${FREETYPE_INCLUDE_DIRS})
 target_link_libraries(tb_platform PUBLIC ${CMAKE_DL_LIBS})
 
-# The resources named in resources/tintabel3.rc, embedded into the executable.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/rcembed.py)
-  message(FATAL_ERROR "tools/rcembed.py is missing: it embeds the resources into the program")
-endif()
-add_custom_command(
-  OUTPUT ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/rcembed.py
-          ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_GEN} ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/rcembed.py ${CMAKE_SOURCE_DIR}/resources/tintabel3.rc ${TB_ASSET_STAMPS}
-  COMMENT "Embedding resources"
-  VERBATIM)
-enable_language(ASM)
-add_library(tb_resources STATIC ${TB_GEN}/resources.S ${TB_GEN}/resources_table.cpp)
-set_source_files_properties(${TB_GEN}/resources.S PROPERTIES OBJECT_DEPENDS "${TB_ASSET_STAMPS}")
-target_include_directories(tb_resources PRIVATE src/platform)
-add_dependencies(tb_resources tb_assets)
+include(cmake/resources.cmake)
 
 file(GLOB TB_HARNESS_SOURCES CONFIGURE_DEPENDS src/platform/harness/*.cpp)
 add_library(tb_harness STATIC ${TB_HARNESS_SOURCES})
 target_include_directories(tb_harness PUBLIC src/platform PRIVATE src/platform/include)
 target_link_libraries(tb_harness PUBLIC tb_platform)
+
+# The fonts of the browser build, rendered here ahead of time (make web).
+add_executable(tb_bake_fonts EXCLUDE_FROM_ALL src/platform/fontbake/bake_fonts.cpp)
+target_link_libraries(tb_bake_fonts PRIVATE tb_platform tb_resources)
+target_include_directories(tb_bake_fonts PRIVATE src/platform)
+set_target_properties(tb_bake_fonts PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The layer's own demo program (build/tbdemo): a window, buttons and a message box.
 add_executable(tbdemo src/platform/demo/tbdemo.cpp src/platform/entry/main.cpp)

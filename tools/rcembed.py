@@ -5,6 +5,7 @@
       Writes an assembler file that .incbin's every resource file (file names are relative
       to <gen-dir>) and the C++ table of core/resource_table.h that points at them.
       String-table entries go into the table as type "STRING", name "#<id>".
+      A trailing --wasm writes the assembler for WebAssembly (the browser build).
   rcembed.py --windres <rc> <gen-dir> <out.rc>
       Writes a copy of the script with absolute file names, for windres.
 
@@ -314,21 +315,29 @@ def write_if_changed(path, text):
     os.replace(tmp, path)
 
 
-def embed(rc_path, resources, out_s, out_cpp):
+def embed(rc_path, resources, out_s, out_cpp, wasm=False):
     origin = os.path.basename(rc_path)
-    s = [f"/* Resources of {origin}, written by tools/rcembed.py. */",
-         '\t.section .rodata.tb_resources,"a",@progbits']
+    s = [f"/* Resources of {origin}, written by tools/rcembed.py. */"]
+    if not wasm:
+        s.append('\t.section .rodata.tb_resources,"a",@progbits')
     cpp = [f"// Resources of {origin}, written by tools/rcembed.py.",
            '#include "core/resource_table.h"', "", 'extern "C" {']
     for k, res in enumerate(resources):
         if res.file is None:
             continue
         label = f"tbw_resource_{k}"
+        # WebAssembly's assembler wants a data section per symbol and the symbol's size.
+        end = f".L{label}_end" if wasm else f"{label}_end"
+        if wasm:
+            s.append(f'\t.section .rodata.{label},"",@')
         s += [f"\t.globl {label}", f"\t.hidden {label}", "\t.balign 16", f"{label}:",
-              f"\t.incbin {asm_string(res.path)}", f"{label}_end:",
+              f"\t.incbin {asm_string(res.path)}", f"{end}:"]
+        if wasm:
+            s.append(f"\t.size {label}, {end} - {label}")
+        s += [
               # The table below records the size seen when it was written; a file that has
               # changed since then must not be embedded with a stale size.
-              f"\t.if ({label}_end - {label}) - {res.size}",
+              f"\t.if ({end} - {label}) - {res.size}",
               f'\t.error "{os.path.basename(res.path)} changed after the resource table was written"',
               "\t.endif"]
         cpp.append(f"extern const uint8_t {label}[];")
@@ -347,7 +356,9 @@ def embed(rc_path, resources, out_s, out_cpp):
     if not resources:
         cpp.append("    {nullptr, nullptr, nullptr, 0},")
     cpp += ["};", f"const unsigned kEmbeddedResourceCount = {len(resources)};", "", "}  // namespace tbw", ""]
-    s += ['\t.section .note.GNU-stack,"",@progbits', ""]
+    if not wasm:
+        s.append('\t.section .note.GNU-stack,"",@progbits')
+    s.append("")
     write_if_changed(out_s, "\n".join(s))
     write_if_changed(out_cpp, "\n".join(cpp))
 
@@ -378,11 +389,11 @@ def main(argv):
             with open(rc_path, encoding="utf-8") as f:
                 resources = resolve(parse(f.read()), gen_dir)
             windres_copy(rc_path, resources, out_rc)
-        elif len(argv) == 5:
-            rc_path, gen_dir, out_s, out_cpp = argv[1:]
+        elif len(argv) == 5 or (len(argv) == 6 and argv[5] == "--wasm"):
+            rc_path, gen_dir, out_s, out_cpp = argv[1:5]
             with open(rc_path, encoding="utf-8") as f:
                 resources = resolve(parse(f.read()), gen_dir)
-            embed(rc_path, resources, out_s, out_cpp)
+            embed(rc_path, resources, out_s, out_cpp, wasm=len(argv) == 6)
         else:
             print(__doc__, file=sys.stderr)
             return 2

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/env.h"
+#ifdef __EMSCRIPTEN__
+#include "backend/web/web.h"
+#else
 #include "backend/headless/headless.h"
 #include "backend/sdl/sdl.h"
-#include "core/env.h"
+#endif
 
 namespace tbw::backend {
 
@@ -18,9 +22,14 @@ struct Entry {
   const Driver &(*get)();
 };
 
+// The first entry is the one a process gets unless TB_HEADLESS asks for the tests'.
 constexpr Entry kEntries[] = {
+#ifdef __EMSCRIPTEN__
+    {"web", web::TheDriver},
+#else
     {"sdl", sdl::TheDriver},
     {"headless", headless::TheDriver},
+#endif
 };
 
 // No output at all: the program is silent and records nothing.

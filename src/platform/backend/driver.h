@@ -243,6 +243,9 @@ struct Driver {
   // Every process keeps its named objects apart from other runs unless TB_SESSION joins them
   // (tests run many programs at once).
   bool privateSessions;
+  // Any thread: a file was written and closed, renamed or deleted (null: nothing to do). The
+  // web entry writes its saved folder through to the browser's storage.
+  void (*filesChanged)();
 };
 
 // The chosen entry; safe from any thread and during static start-up.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "surface.h"
+#include "window_handle.h"
 #include "tbw/types.h"
 
 namespace tbw {
@@ -61,10 +62,9 @@ bool LoadResourceCursorImage(const char *type, const char *name, CursorImage *ou
 namespace tbw {
 
 // ---- cross-process window commands (single instance) ----------------------------------
-// HWND values carry the id of the process that owns the window in bits 32..63, so that a
-// handle read from the process-shared cell can be recognised as another process's window.
+// HWND values carry the id of the process that owns the window (core/window_handle.h).
 inline uint32_t WindowOwnerPid(HWND hwnd) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd) >> 32);
+  return WindowHandleLayout::Pid(reinterpret_cast<uintptr_t>(hwnd));
 }
 enum RemoteWindowCommand {
   kRemoteIsIconic = 1,

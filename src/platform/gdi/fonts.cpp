@@ -20,17 +20,6 @@
 namespace tbw::gdi {
 namespace {
 
-// Characters 0x80..0x9F of the Windows Latin-1 code page; the rest match Unicode.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint32_t CodePoint(uint8_t ch) { return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch; }
-
-// The family to look for when a program names none or a Windows system face.
-constexpr const char *kDefaultFamily = "Liberation Sans";
-
 std::mutex &FontMutex() {
   static std::mutex m;
   return m;
@@ -202,7 +191,7 @@ class FtFont : public Font {
     auto g = std::make_unique<Glyph>();
     g->advance = std::max(1, Round(em_ * 0.5));
     if (!face_) return g;
-    FT_UInt index = FT_Get_Char_Index(face_, CodePoint(ch));
+    FT_UInt index = FT_Get_Char_Index(face_, Cp1252CodePoint(ch));
     if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
     FT_GlyphSlot slot = face_->glyph;
     if (choice_.embolden) FT_GlyphSlot_Embolden(slot);
@@ -229,103 +218,29 @@ class FtFont : public Font {
   std::array<std::unique_ptr<Glyph>, 256> glyphs_;
 };
 
-bool IsSystemFace(const std::string &lower) {
-  return lower.empty() || lower == "system" || lower == "ms sans serif" ||
-         lower == "ms shell dlg" || lower == "ms shell dlg 2" || lower == "default";
-}
-
 }  // namespace
-
-uint32_t Cp1252CodePoint(uint8_t ch) { return CodePoint(ch); }
-
-void SplitFaceName(const std::string &face, std::string *family, int *weight, bool *italic) {
-  static const struct {
-    const char *word;
-    int weight;
-    bool italic;
-  } kWords[] = {{"thin", FW_THIN, false},
-                {"light", FW_LIGHT, false},
-                {"regular", FW_NORMAL, false},
-                {"normal", FW_NORMAL, false},
-                {"medium", FW_MEDIUM, false},
-                {"semibold", FW_SEMIBOLD, false},
-                {"demibold", FW_SEMIBOLD, false},
-                {"bold", FW_BOLD, false},
-                {"heavy", FW_HEAVY, false},
-                {"black", FW_HEAVY, false},
-                {"italic", 0, true},
-                {"oblique", 0, true}};
-  std::vector<std::string> words;
-  std::istringstream in(face);
-  for (std::string w; in >> w;) words.push_back(w);
-  *weight = 0;
-  *italic = false;
-  // Style words are taken from the end only, and a lone word is always the family.
-  while (words.size() > 1) {
-    std::string lower = words.back();
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    bool found = false;
-    for (const auto &k : kWords) {
-      if (lower == k.word) {
-        if (k.weight) *weight = std::max(*weight, k.weight);
-        *italic = *italic || k.italic;
-        found = true;
-      }
-    }
-    if (!found) break;
-    words.pop_back();
-  }
-  family->clear();
-  for (size_t i = 0; i < words.size(); ++i) *family += (i ? " " : "") + words[i];
-}
 
 Font &FontOf(FontObject &f) {
   if (f.font) return *f.font;
-  std::string family;
-  int nameWeight = 0;
-  bool nameItalic = false;
-  SplitFaceName(f.face, &family, &nameWeight, &nameItalic);
-  std::string lower = family;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (IsSystemFace(lower)) family = kDefaultFamily;
-  int weight = f.weight > 0 ? f.weight : FW_NORMAL;
-  if (nameWeight && (f.weight == 0 || f.weight == FW_NORMAL)) weight = nameWeight;
-  bool italic = f.italic || nameItalic;
-
+  const FontRequest want = RequestOf(f);
   // Fonts of the same face and size share one renderer.
   static std::map<std::string, std::shared_ptr<Font>> cache;
-  std::ostringstream key;
-  key << family << '|' << weight << '|' << italic << '|' << f.height << '|' << f.underline << '|'
-      << f.strikeOut;
   std::shared_ptr<Font> font;
   {
     std::lock_guard<std::mutex> lock(FontMutex());
-    auto it = cache.find(key.str());
+    auto it = cache.find(want.key);
     if (it != cache.end()) {
       font = it->second;
     } else {
       FontObject req = f;
-      req.italic = italic;
-      font = std::make_shared<FtFont>(Choose(family, weight, italic), req, weight);
-      cache[key.str()] = font;
+      req.italic = want.italic;
+      font =
+          std::make_shared<FtFont>(Choose(want.family, want.weight, want.italic), req, want.weight);
+      cache[want.key] = font;
     }
   }
   f.font = font;
   return *font;
-}
-
-Font &DcFont(Dc *dc) {
-  FontObject *f = GetFontObject(dc->font);
-  if (!f) f = GetFontObject(static_cast<HFONT>(StockObject(SYSTEM_FONT)));
-  return FontOf(*f);
-}
-
-int TextWidth(Font &font, const char *s, int n) {
-  int w = 0;
-  for (int i = 0; i < n; ++i) w += font.GlyphFor(static_cast<uint8_t>(s[i])).advance;
-  return w;
 }
 
 }  // namespace tbw::gdi

@@ -41,6 +41,16 @@ class Font {
 // The Unicode code point of an 8-bit character of the Windows Latin-1 code page.
 uint32_t Cp1252CodePoint(uint8_t ch);
 
+// What a font object asks for once its face name is read: the family (a Windows system face
+// is the default family), weight and slant, and the key of the fonts that look the same.
+struct FontRequest {
+  std::string family;
+  int weight = 400;
+  bool italic = false;
+  std::string key;
+};
+FontRequest RequestOf(const FontObject &f);
+
 // The font a font object stands for (resolved once, then cached on the object); never null.
 Font &FontOf(FontObject &f);
 // The font selected into a DC.

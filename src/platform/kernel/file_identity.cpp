@@ -167,7 +167,12 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
     tbw::SetLastErrorFromErrno(err);
     return FALSE;
   }
-  if (rename(replacement.c_str(), replaced.c_str()) != 0 || !tbw::SyncFolderOf(replaced)) {
+  if (rename(replacement.c_str(), replaced.c_str()) != 0) {
+    tbw::SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  tbw::NoteFilesChanged();
+  if (!tbw::SyncFolderOf(replaced)) {
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;
   }

@@ -184,6 +184,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
       return FALSE;
     }
     done += static_cast<DWORD>(n);
+    file->written = true;
   }
   if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
   if (fault == tbw::FileFault::kAbort) tbw::AbortForFault();
@@ -277,6 +278,17 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
   if (dwFlags & MOVEFILE_REPLACE_EXISTING) {
     rc = rename(from.c_str(), to.c_str());
   } else {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has one process and neither no-replace renames nor hard
+    // links: nothing can take the name between the look and the rename.
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+      errno = EEXIST;
+      rc = -1;
+    } else {
+      rc = rename(from.c_str(), to.c_str());
+    }
+#else
     rc = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // A file system without no-replace renames: a hard link refuses an existing name too.
@@ -288,6 +300,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         rc = -1;
       }
     }
+#endif
   }
   if (rc != 0) {
     if (errno == EEXIST)
@@ -296,6 +309,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
       tbw::SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  tbw::NoteFilesChanged();
   if (dwFlags & MOVEFILE_WRITE_THROUGH) {
     bool ok = tbw::SyncFolderOf(to);
     const size_t a = from.rfind('/'), b = to.rfind('/');
@@ -320,5 +334,6 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
     tbw::SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  tbw::NoteFilesChanged();
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "backend/driver.h"
 #include "tbw/kernel.h"
 
 namespace tbw {
@@ -34,6 +35,11 @@ bool SlotOf(HANDLE h, size_t *slot) {
 
 FileObject::~FileObject() {
   if (fd >= 0) close(fd);
+  if (written) NoteFilesChanged();
+}
+
+void NoteFilesChanged() {
+  if (auto changed = backend::Current().filesChanged) changed();
 }
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {

@@ -14,6 +14,7 @@ struct KernelObject {
 
 struct FileObject : KernelObject {
   int fd = -1;
+  bool written = false;  // closing it tells the backend that the files changed
   explicit FileObject(int f) : fd(f) {}
   ~FileObject() override;
 };
@@ -27,6 +28,10 @@ template <class T>
 std::shared_ptr<T> FindHandleAs(HANDLE h) {
   return std::dynamic_pointer_cast<T>(FindHandle(h));
 }
+
+// A file was written and closed, renamed or deleted: the backend may have to write the
+// files through to where they are kept (the browser's storage).
+void NoteFilesChanged();
 
 // A path as the program wrote it, for the host: '\' separators become '/'.
 std::string HostPath(const char *path);

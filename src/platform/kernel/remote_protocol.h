@@ -50,8 +50,10 @@ inline bool WakeCommand(int32_t command, int64_t arg) {
 
 // A request this process may act on: our record, a wake command, a window of ours.
 inline bool ValidRemoteRequest(const RemoteRequest &r, uint32_t ourPid) {
+  using Layout = WindowHandleLayout;
   return r.magic == kRemoteMagic && r.version == kRemoteVersion && WakeCommand(r.command, r.arg) &&
-         static_cast<uint32_t>(r.hwnd >> 32) == ourPid && static_cast<uint32_t>(r.hwnd) != 0;
+         Layout::Pid(r.hwnd) == ourPid && Layout::Seq(r.hwnd) != 0 &&
+         Layout::Make(ourPid, Layout::Seq(r.hwnd)) == r.hwnd;  // nothing above the handle's bits
 }
 
 inline std::string RemoteSocketName(uint32_t pid) { return "w" + std::to_string(pid) + ".sock"; }

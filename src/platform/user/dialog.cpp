@@ -36,8 +36,6 @@ void GiveOwnerBack(Dialog *d) {
 
 namespace {
 
-constexpr int kDlgWindowExtra = 30;
-
 // Reads the template's strings and ordinals.
 class Reader {
  public:

@@ -32,9 +32,18 @@ std::string Key(const char *name) {
   return k;
 }
 
+// A number still held by a window is skipped once the sequence has come round; null when
+// every number is held.
 HWND NewHandle() {
-  uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(getpid())) << 32) | g_nextSeq++;
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
+  const auto pid = static_cast<uint32_t>(getpid());
+  std::lock_guard<std::mutex> lk(g_mapMutex);
+  for (uint64_t tried = 0; tried < WindowHandleLayout::kSeqMask; ++tried) {
+    const auto h =
+        reinterpret_cast<HWND>(static_cast<uintptr_t>(WindowHandleLayout::Make(pid, g_nextSeq)));
+    g_nextSeq = WindowHandleLayout::NextSeq(g_nextSeq);
+    if (g_windows.find(h) == g_windows.end()) return h;
+  }
+  return nullptr;
 }
 
 void Unlink(Window *w) {
@@ -262,6 +271,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 
   auto w = std::make_shared<Window>();
   w->hwnd = NewHandle();
+  if (!w->hwnd) return nullptr;
   w->cls = it->second;
   w->proc = it->second->proc;
   w->style = dwStyle & ~WS_VISIBLE;

@@ -14,6 +14,7 @@ const backend::Driver &TheDriver() {
       .printers = &cups::ThePrinters(),
       .synth = &fluid::TheSynthesizer(),
       .privateSessions = true,
+      .filesChanged = nullptr,
   };
   return driver;
 }

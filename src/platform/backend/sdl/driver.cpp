@@ -13,6 +13,7 @@ const backend::Driver &TheDriver() {
       .printers = &cups::ThePrinters(),
       .synth = &fluid::TheSynthesizer(),
       .privateSessions = false,
+      .filesChanged = nullptr,
   };
   return driver;
 }
