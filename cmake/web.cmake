@@ -46,6 +46,8 @@ add_custom_command(
   DEPENDS ${TB_ASSET_STAMPS}
   VERBATIM)
 add_custom_target(tb_web_seed DEPENDS ${TB_WEB_SEED}.stamp)
+# The assets are tb_assets' outputs: made by it alone, or two targets would race to make them.
+add_dependencies(tb_web_seed tb_assets)
 
 add_executable(tintabel3 src/platform/entry/main.cpp)
 target_include_directories(tintabel3 PRIVATE src/platform)
@@ -69,6 +71,7 @@ add_custom_command(
   DEPENDS ${TB_ASSET_STAMPS}
   VERBATIM)
 add_custom_target(tb_web_art ALL DEPENDS ${CMAKE_BINARY_DIR}/art.bmp)
+add_dependencies(tb_web_art tb_assets)
 
 # The icons of the installed page (the manifest's), from the program's icon art.
 find_program(TB_RSVG_CONVERT rsvg-convert REQUIRED)
