@@ -9,6 +9,7 @@ struct PdfSheet::Impl {};
 PdfSheet::PdfSheet(const backend::SheetGeometry &) {}
 PdfSheet::~PdfSheet() = default;
 bool PdfSheet::ok() const { return false; }
+void PdfSheet::SetTitle(const std::string &) {}
 void PdfSheet::Image(double, double, double, double, const Surface &) {}
 void PdfSheet::Rect(double, double, double, double, uint32_t) {}
 void PdfSheet::Polygon(const std::vector<std::pair<int, int>> &, int64_t, int64_t, int) {}

@@ -11,7 +11,7 @@ namespace {
 // spread. A ninth of the pixels, added up in integers: the whole step reads the picture once.
 GreyImage Means(const GreyImage &image, int f) {
   const int w = image.width, sw = std::max(1, w / f), sh = std::max(1, image.height / f);
-  GreyImage small{sw, sh, std::vector<uint8_t>(static_cast<size_t>(sw) * sh)};
+  GreyImage small{sw, sh, std::vector<uint8_t>(static_cast<size_t>(sw) * sh), {}};
   std::vector<uint32_t> sums(sw);
   for (int j = 0; j < sh; j++) {
     std::fill(sums.begin(), sums.end(), 0);
