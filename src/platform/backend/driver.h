@@ -233,6 +233,8 @@ struct Driver {
 
 // The chosen entry; safe from any thread and during static start-up.
 const Driver &Current();
+// Tests: puts another audio output in place of the entry's, before any sound is made.
+void UseAudioOutput(Audio *audio);
 // The entry as TB_HEADLESS and TB_AUDIO choose it: the headless or the SDL entry, with the
 // audio output of the entry `audio` names ("none": silence; null, empty or unknown: its own).
 Driver Assemble(bool headless, const char *audio);
