@@ -69,9 +69,9 @@ static int Click(int argc, char **argv, int watch) {
   fakeMotion(d, DefaultScreen(d), x, y, 0);
   XSync(d, False);
   usleep(150000);  // the move is handled before the click
-  int half = (int)(8 * scale);
-  int px = x - half, py = y - half, pw = 2 * half, ph = 2 * half;
-  uint64_t before = watch ? Patch(d, px, py, pw, ph) : 0;
+  int half = (int)(8 * scale), side = 2 * half;  // the patch: 16 x 16 picture pixels
+  int px = x - half, py = y - half;
+  uint64_t before = watch ? Patch(d, px, py, side, side) : 0;
   double t0 = NowMs();
   fakeButton(d, 1, True, 0);
   fakeButton(d, 1, False, 0);
@@ -79,7 +79,7 @@ static int Click(int argc, char **argv, int watch) {
   printf("click_ms=%.3f\n", t0);
   if (!watch) return 0;
   while (NowMs() - t0 < 3000) {
-    if (Patch(d, px, py, pw, ph) != before) {
+    if (Patch(d, px, py, side, side) != before) {
       printf("pixel_ms=%.3f\n", NowMs() - t0);
       return 0;
     }
