@@ -73,9 +73,24 @@ void BM_TimerLateness(benchmark::State &state) {
 }
 BENCHMARK(BM_TimerLateness)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The audio output's periods, as SDL's thread would give them at 1024 frames and 48 kHz, on a
+// thread of their own while `on` holds.
+void OutputPeriods(std::atomic<bool> *on) {
+  const auto period = std::chrono::nanoseconds(1024 * 1'000'000'000LL / 48000);
+  Clock::time_point next = Clock::now();
+  while (*on) {
+    next += period;
+    std::this_thread::sleep_until(next);
+    tbw::mm::OutputPeriods().OnPeriod();
+  }
+  tbw::mm::OutputPeriods().OnPeriodsPause();
+}
+
 // The tempo with every core busy: periods played per period of real time over 10 s, as the
-// tune would hear them (1.000 keeps the tune's 81.6 s pass), idle and loaded side by side.
+// tune would hear them (1.000 keeps the tune's 81.6 s pass), idle and loaded side by side; on
+// the timer's own clock (the output asleep) and woken by the output's periods (it plays).
 void BM_TimerTempoUnderLoad(benchmark::State &state) {
+  const bool byOutput = state.range(0) != 0;
   for (auto _ : state) {
     for (bool loaded : {false, true}) {
       std::atomic<bool> stop{false};
@@ -86,14 +101,20 @@ void BM_TimerTempoUnderLoad(benchmark::State &state) {
             volatile uint64_t x = 0;
             while (!stop) x = x + 1;
           });
+      std::atomic<bool> playing{byOutput};
+      std::thread output;
+      if (byOutput) output = std::thread(OutputPeriods, &playing);
       Lateness l;
       const Clock::time_point start = Clock::now();
       RunTimer(&l, 10000);
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-      // The periods played against the real time from the first one's due time to the last
-      // call: a skipped period slows the tune.
+      playing = false;
+      if (output.joinable()) output.join();
+      // The periods played against those that came due from the first call's to the last's:
+      // a skipped period slows the tune. (What each call sends is stamped with its due time,
+      // so how late a call runs does not move the tune; the lateness bench measures that.)
       const double played = (l.calls - 1) / 1e3;
-      const double real = (l.atNs[l.calls - 1] - l.dueNs[0]) / 1e9;
+      const double real = (l.dueNs[l.calls - 1] - l.dueNs[0]) / 1e9;
       state.counters[loaded ? "loaded_tempo" : "idle_tempo"] = played / real;
       state.counters[loaded ? "loaded_s" : "idle_s"] = seconds;
       stop = true;
@@ -101,7 +122,13 @@ void BM_TimerTempoUnderLoad(benchmark::State &state) {
     }
   }
 }
-BENCHMARK(BM_TimerTempoUnderLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TimerTempoUnderLoad)
+    ->ArgName("output_periods")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // One player callback on the program's tune, with the device open as on the desktop (the
 // messages go to the synthesizer's queue). 80000 periods stay inside one pass of the tune.

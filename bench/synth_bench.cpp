@@ -1,4 +1,4 @@
-// The synthesizer while the tune starts: the longest audio block (2048 frames at 48 kHz, 42.7
+// The synthesizer while the tune starts: the longest audio block (1024 frames at 48 kHz, 21.3
 // ms of sound) over the tune's first 3 s, played in real time, with each preset read in on
 // the audio thread (as it was) and on the loader thread (as it is), side by side.
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRate = 48000, kBlock = 2048, kPeriods = 3000;
+constexpr int kRate = 48000, kBlock = 1024, kPeriods = 3000;
 using tbw::fluid::kLatencyMs;
 
 // The tune's messages over its first periods, by period.

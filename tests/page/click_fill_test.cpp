@@ -60,6 +60,31 @@ TEST_F(ClickFillTest, AShortFillLeavesItsStartSoundPlaying) {
   EXPECT_EQ(nColour, *PagePixel(x, y));
 }
 
+// The fill draws the whole page for each frame; the display is handed only what changed,
+// so a small region's fill costs the same on a screen of any size.
+TEST_F(ClickFillTest, TheDisplayIsHandedOnlyTheRegionAFillChanged) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(FindRegion(50, 2500, &x, &y));
+  const std::vector<uint8_t> before = Page();
+  tbh::TakePresentedArea();
+  tbh::Click(70 + x, 70 + y);
+  ASSERT_TRUE(tbh::WaitIdle());
+  const std::vector<uint8_t> after = Page();
+  RECT changed{PageWidth(), PageHeight(), 0, 0};
+  for (int i = 0; i < PageWidth() * PageHeight(); i++) {
+    if (before[i] == after[i]) continue;
+    const int px = i % PageWidth(), py = i / PageWidth();
+    changed = RECT{std::min<LONG>(changed.left, px), std::min<LONG>(changed.top, py),
+                   std::max<LONG>(changed.right, px + 1), std::max<LONG>(changed.bottom, py + 1)};
+  }
+  ASSERT_LT(changed.left, changed.right) << "the fill changed the page";
+  const RECT shown = tbh::TakePresentedArea();
+  EXPECT_EQ(70 + changed.left, shown.left);
+  EXPECT_EQ(70 + changed.top, shown.top);
+  EXPECT_EQ(70 + changed.right, shown.right);
+  EXPECT_EQ(70 + changed.bottom, shown.bottom);
+}
+
 // Clicks on a line, outside the page or on the colour already there: nothing at all.
 TEST_F(ClickFillTest, ClicksWithNothingToFillDoNothing) {
   int x = 0, y = 0;

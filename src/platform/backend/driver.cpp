@@ -64,12 +64,16 @@ namespace {
 // TB_HEADLESS and TB_AUDIO: the only place that asks.
 Driver Choose() { return Assemble(EnvFlag("TB_HEADLESS"), std::getenv("TB_AUDIO")); }
 
-}  // namespace
-
-const Driver &Current() {
-  static const Driver driver = Choose();
+Driver &Chosen() {
+  static Driver driver = Choose();
   return driver;
 }
+
+}  // namespace
+
+const Driver &Current() { return Chosen(); }
+
+void UseAudioOutput(Audio *audio) { Chosen().audio = audio; }
 
 uint32_t RealMs() {
   using namespace std::chrono;

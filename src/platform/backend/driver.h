@@ -152,6 +152,17 @@ class AudioSource {
   virtual bool Silent() { return false; }
 };
 
+// Work that is due about as often as the audio output's periods and may share its wake-ups:
+// the multimedia timer's grouped calls. The output calls it on its own thread.
+class PeriodClient {
+ public:
+  virtual ~PeriodClient() = default;
+  // A period begins, before the sources are asked for it.
+  virtual void OnPeriod() = 0;
+  // No period comes until the output is woken (it sleeps in silence): keep your own clock.
+  virtual void OnPeriodsPause() = 0;
+};
+
 // The General MIDI synthesizer behind MIDI output device 0, heard through the one audio
 // output beside the effects. Any thread; neither call allocates or waits.
 class Synthesizer {
@@ -183,6 +194,9 @@ class Audio {
   // Whether the sound calls are to be recorded for the test harness (the headless entry:
   // its output never opens).
   virtual bool RecordsCalls() = 0;
+  // Any thread, once: `client` hears of each period of the output from now on. An output
+  // without periods of its own (none, or the headless one) never calls it.
+  virtual void SetPeriodClient(PeriodClient *client) { (void)client; }
   // Program thread, once: the first frame is on the screen. An output that takes a while to
   // find may start opening now, so that the first sound does not wait for it.
   virtual void FirstFrameShown() {}
@@ -250,6 +264,8 @@ struct Driver {
 
 // The chosen entry; safe from any thread and during static start-up.
 const Driver &Current();
+// Tests: puts another audio output in place of the entry's, before any sound is made.
+void UseAudioOutput(Audio *audio);
 // The entry as TB_HEADLESS and TB_AUDIO choose it: the headless or the SDL entry, with the
 // audio output of the entry `audio` names ("none": silence; null, empty or unknown: its own).
 Driver Assemble(bool headless, const char *audio);

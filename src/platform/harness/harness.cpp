@@ -255,6 +255,11 @@ bool SaveFramePng(const std::string &path) {
 
 int PresentCount() { return tbw::present::PresentCount(); }
 
+RECT TakePresentedArea() {
+  const tbw::IRect a = tbw::headless::TakePresentedArea();
+  return RECT{a.left, a.top, a.right, a.bottom};
+}
+
 std::vector<BoxRecord> MessageBoxes() {
   std::vector<BoxRecord> out;
   for (const auto &r : tbw::user::MessageBoxRecords())

@@ -68,6 +68,9 @@ uint32_t Pixel(int x, int y);   // 0x00RRGGBB of the composed screen frame
 std::vector<uint32_t> Frame();  // 800 x 600, rows top-down
 bool SaveFramePng(const std::string &path);
 int PresentCount();  // how many times a frame was handed to the display
+// The smallest rectangle holding every area handed to the display since the last call, as
+// changed (empty when none was).
+RECT TakePresentedArea();
 
 struct BoxRecord {
   std::string caption, text;

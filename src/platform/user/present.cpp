@@ -7,6 +7,7 @@
 #include "backend/driver.h"
 #include "core/contracts.h"
 #include "user/queue.h"
+#include "user/shown_frame.h"
 
 namespace tbw {
 
@@ -26,18 +27,24 @@ uint32_t g_lastPump = 0;
 bool g_everPresented = false;
 std::atomic<int> g_presents{0};
 bool g_audioTold = false;  // the audio heard of the first frame (once per process)
+bool g_resendAll = true;   // the display lost what it showed: all of g_dirty goes out
+user::ShownFrame g_shown;  // GUI thread's, as the presents are
 
 uint32_t PaceNow() { return ClockPeek(); }
 
 void PresentLocked(std::unique_lock<std::mutex> &lk) {
   IRect area = g_dirty;
+  const bool all = g_resendAll;
   g_dirty = IRect{};
   g_anyDirty = false;
   g_drawn = false;
+  g_resendAll = false;
   g_lastPresent = PaceNow();
   g_everPresented = true;
   lk.unlock();
   g_presents.fetch_add(1);
+  // Only what differs from the frame shown: a redraw of the same pixels costs no scaling.
+  area = g_shown.Changed(ScreenSurface(), area, all);
   backend::TheDisplay().Present(ScreenSurface(), area);
   if (!g_audioTold) {
     g_audioTold = true;
@@ -97,6 +104,7 @@ void MarkAllDirty() {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_dirty = IRect{0, 0, ScreenSurface().width, ScreenSurface().height};
   g_anyDirty = true;
+  g_resendAll = true;
 }
 
 int PresentCount() { return g_presents.load(); }
@@ -110,6 +118,7 @@ void Reset() {
   g_lastPresent = 0;
   g_lastPump = 0;
   g_everPresented = false;
+  g_resendAll = true;
 }
 
 }  // namespace present

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "backend/driver.h"
+
 namespace tbw::mm {
 
 // A timer of a few milliseconds wakes once every this many and makes the calls due by then
@@ -13,5 +15,8 @@ constexpr int kWakeEveryMs = 40;
 // nanoseconds), or 0 outside a timer callback. A callback that runs late still stands for
 // its own period: what it sends is stamped with this time.
 int64_t PeriodDueNs();
+
+// What the audio output calls at each of its periods (the benchmarks play an output's part).
+backend::PeriodClient &OutputPeriods();
 
 }  // namespace tbw::mm

@@ -27,13 +27,23 @@ Mixer *Output() {
   static std::once_flag once;
   static Mixer *mixer = nullptr;
   std::call_once(once, [] {
-    backend::Audio &audio = backend::TheAudio();
-    int rate = audio.Open("Sound effects");
-    if (rate <= 0) return;
-    mixer = new Mixer(rate);
-    audio.AddSource(mixer);
+    int rate = backend::TheAudio().Open("Sound effects");
+    if (rate > 0) mixer = new Mixer(rate);
   });
   return mixer;
+}
+
+// After a change that gives the mixer sound. The first adds it to the output, which wakes
+// it: a sleeping output's first buffer then holds the first sound, not the silence of a
+// mixer that had none yet.
+void Heard(Mixer *mixer) {
+  static std::once_flag once;
+  bool added = false;
+  std::call_once(once, [&] {
+    backend::TheAudio().AddSource(mixer);
+    added = true;
+  });
+  if (!added) backend::TheAudio().Wake();
 }
 
 // The call goes on the record when the backend keeps one (the tests read it back).
@@ -64,7 +74,7 @@ void StopEffect() {
   Note({ClockPeek(), EventKind::Stop, nullptr, 0, 0});
   if (Mixer *m = Output()) {
     m->StopEffect();  // the sound playing fades out
-    backend::TheAudio().Wake();
+    Heard(m);
   }
 }
 
@@ -100,7 +110,7 @@ BOOL WINAPI PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
   Mixer *mixer = Output();
   if (!mixer) return TRUE;  // no audio output: silence
   mixer->PlayEffect(AtOutputRate(DecodeMono(wave), wave.samplesPerSec, *mixer, loop), loop);
-  tbw::backend::TheAudio().Wake();
+  Heard(mixer);
   if (!(fdwSound & SND_ASYNC)) {
     // Synchronous: wait for the end (bounded by the clip's length and a little more).
     uint32_t until = tbw::backend::RealMs() + durationMs + 500;
@@ -115,7 +125,7 @@ BOOL WINAPI MessageBeep(UINT uType) {
   if (Mixer *mixer = Output()) {
     ClipRef beep = BeepClip(uType);
     mixer->PlayBeep(AtOutputRate(beep->samples, beep->rate, *mixer, false));
-    tbw::backend::TheAudio().Wake();
+    Heard(mixer);
   }
   return TRUE;
 }

@@ -162,6 +162,58 @@ TEST(MmTimer, AOneMillisecondTimerCallsInGroupsOfForty) {
   }
 }
 
+// While the audio output plays, its periods wake a short timer: each period makes every call
+// due by then on the output's thread, with its own due time, and the timer's own thread makes
+// none. When the output pauses in silence, the timer's own clock goes on where it left off.
+// (The test plays the output's part, calling what the output calls.)
+struct Served {
+  std::array<int64_t, 2000> due{};
+  std::array<std::thread::id, 2000> thread{};
+  std::atomic<int> calls{0};
+};
+void CALLBACK Serving(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto *s = reinterpret_cast<Served *>(user);
+  const int n = s->calls.load();
+  if (n == static_cast<int>(s->due.size())) return;
+  s->due[n] = tbw::mm::PeriodDueNs();
+  s->thread[n] = std::this_thread::get_id();
+  s->calls.store(n + 1);
+}
+
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TEST(MmTimer, TheOutputsPeriodsWakeAShortTimerAndItsOwnClockTakesOverInSilence) {
+  tbw::backend::PeriodClient &output = tbw::mm::OutputPeriods();
+  Served s;
+  const UINT id = timeSetEvent(1, 0, Serving, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
+  output.OnPeriod();  // the output plays from now on
+  int byOutput = 0;
+  for (int period = 0; period < 40; period++) {
+    std::this_thread::sleep_for(5ms);
+    const int64_t at = SteadyNs();
+    output.OnPeriod();
+    byOutput = s.calls;
+    if (byOutput == 0) continue;
+    EXPECT_LE(s.due[byOutput - 1], at) << "no call before its due time, output period " << period;
+    EXPECT_GT(s.due[byOutput - 1] + 1'000'000, at)
+        << "every call due is made, output period " << period;
+  }
+  EXPECT_GT(byOutput, 150) << "calls made in 40 periods of 5 ms";
+  output.OnPeriodsPause();
+  const bool goesOn = WaitFor([&] { return s.calls >= byOutput + 80; });
+  timeKillEvent(id);
+  ASSERT_TRUE(goesOn) << "the timer's own clock took over";
+  for (int i = 0; i < byOutput; i++)
+    EXPECT_EQ(std::this_thread::get_id(), s.thread[i]) << "call " << i << " on the output's thread";
+  EXPECT_NE(std::this_thread::get_id(), s.thread[byOutput + 79]) << "the timer's own thread";
+  for (int i = 1; i < byOutput + 80; i++)
+    EXPECT_EQ(s.due[0] + i * 1'000'000, s.due[i]) << "call " << i << "'s own due time";
+}
+
 // A callback that moves onto a new timer at every call, as the music does when it loops: the
 // process must still end when it exits while that callback is under way.
 std::atomic<bool> g_loopEntered{false};

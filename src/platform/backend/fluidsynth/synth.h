@@ -10,7 +10,8 @@
 namespace tbw::fluid {
 
 // Each message is heard this long after it was sent: above the multimedia timer's 40 ms
-// group plus an audio callback's 43 ms, with room for their jitter.
+// group plus an audio callback's 21 ms, with room for their jitter. (While the output plays,
+// its own periods make the timer's calls, just before each block is rendered.)
 constexpr int kLatencyMs = 90;
 
 backend::Synthesizer &TheSynthesizer();

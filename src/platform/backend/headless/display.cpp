@@ -1,5 +1,6 @@
 // The headless display: nothing is shown; full screen and its refusal are remembered for the
 // tests, and waiting is on the queue's condition alone.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -15,6 +16,8 @@ std::atomic<bool> g_modeAllowed{true};
 std::atomic<bool> g_fullscreen{false};
 std::mutex g_titleMutex;
 std::string g_title;
+std::mutex g_presentedMutex;
+IRect g_presented;
 
 class HeadlessDisplay final : public backend::Display {
  public:
@@ -38,7 +41,14 @@ class HeadlessDisplay final : public backend::Display {
   void ShowMouseCursor(const CursorImage *, int, bool) override {}
   void ForgetCursorImage(const CursorImage *) override {}
   void WarpMouse(int, int) override {}
-  void Present(const Surface &, const IRect &) override {}
+  void Present(const Surface &, const IRect &area) override {
+    if (area.Empty()) return;
+    std::lock_guard<std::mutex> lk(g_presentedMutex);
+    IRect &p = g_presented;
+    p = p.Empty() ? area
+                  : IRect{std::min(p.left, area.left), std::min(p.top, area.top),
+                          std::max(p.right, area.right), std::max(p.bottom, area.bottom)};
+  }
   void PumpEvents() override {}
   // The clock only moves when the test moves it, and that wakes us: no timeout.
   void Wait(std::unique_lock<std::mutex> &lock, std::condition_variable &cv, int) override {
@@ -57,13 +67,23 @@ backend::Display &Display() {
 void ResetDisplay() {
   g_modeAllowed.store(true);
   g_fullscreen.store(false);
-  std::lock_guard<std::mutex> lk(g_titleMutex);
-  g_title.clear();
+  {
+    std::lock_guard<std::mutex> lk(g_titleMutex);
+    g_title.clear();
+  }
+  TakePresentedArea();
 }
 
 std::string DisplayTitle() {
   std::lock_guard<std::mutex> lk(g_titleMutex);
   return g_title;
+}
+
+IRect TakePresentedArea() {
+  std::lock_guard<std::mutex> lk(g_presentedMutex);
+  IRect area = g_presented;
+  g_presented = IRect{};
+  return area;
 }
 
 void SetDisplayModeAllowed(bool allowed) { g_modeAllowed.store(allowed); }

@@ -18,6 +18,9 @@ void ResetDisplay();
 void SetDisplayModeAllowed(bool allowed);
 // The title the display window was last given (empty before any).
 std::string DisplayTitle();
+// The smallest rectangle holding every area the display was handed since the last call
+// (empty when none was).
+IRect TakePresentedArea();
 
 // The clock back to 0, a read step of 1 ms and no read hook.
 void ResetClock();

@@ -7,6 +7,9 @@
 // silent for half a second, a thread of the output's own holds the device's lock, which stops
 // SDL's thread before its next callback, until a source wakes the output: the idle program
 // pays for no wake-ups of the audio thread. The callback only posts a semaphore for it.
+// Each callback first lets the period client (the multimedia timer) make the calls that have
+// come due, so the music's timer shares the audio thread's wake-ups and its messages are in
+// the synthesizer's queue before the synthesizer is asked for the block.
 #include <SDL.h>
 
 #include <algorithm>
@@ -45,6 +48,8 @@ class SdlAudio final : public backend::Audio {
 
   void FirstFrameShown() override { Start("Sound effects"); }
 
+  void SetPeriodClient(backend::PeriodClient *client) override { client_.store(client); }
+
   void Wake() override {
     wakes_.fetch_add(1);
     if (asleep_.exchange(false)) SDL_SemPost(wake_);
@@ -74,6 +79,8 @@ class SdlAudio final : public backend::Audio {
     auto *out = reinterpret_cast<float *>(stream);
     const int frames = len / static_cast<int>(sizeof(float) * kChannels);
     std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    backend::PeriodClient *client = self->client_.load();
+    if (client) client->OnPeriod();
     const unsigned wakes = self->wakes_.load();  // before the sources are asked
     bool silent = true;
     {
@@ -87,6 +94,7 @@ class SdlAudio final : public backend::Audio {
     if (self->canSleep_ && self->quietFrames_ >= kQuietFrames && !self->asleep_.exchange(true)) {
       self->quietFrames_ = 0;
       self->wakesAtSleep_ = wakes;
+      if (client) client->OnPeriodsPause();
       SDL_SemPost(self->sleep_);
     }
   }
@@ -115,10 +123,9 @@ class SdlAudio final : public backend::Audio {
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = kChannels;
-    // About 43 ms, SDL's own choice at this rate: a fill's sound still starts with the click
-    // (a sound card's own latency is of that order), and the audio thread wakes 23 times a
-    // second, where each wake costs more than a block's mixing.
-    want.samples = 2048;
+    // About 21 ms: a fill's sound starts within a block of the click even while the music
+    // plays. The audio thread wakes 47 times a second, and the music's timer with it.
+    want.samples = 1024;
     want.callback = Callback;
     want.userdata = this;
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -149,7 +156,8 @@ class SdlAudio final : public backend::Audio {
   std::atomic<unsigned> wakes_{0};   // Wake calls so far
   unsigned wakesAtSleep_ = 0;        // as the callback that asked for the sleep saw them
   std::atomic<bool> asleep_{false};  // asked to sleep, not woken since
-  int quietFrames_ = 0;              // audio thread: frames in a row every source left silent
+  std::atomic<backend::PeriodClient *> client_{nullptr};
+  int quietFrames_ = 0;  // audio thread: frames in a row every source left silent
 };
 
 SdlAudio &TheSdlAudio() {
