@@ -13,7 +13,10 @@
 #include "tools/page_maker/running_copy.h"
 #include "tools/page_maker/utf8_paths.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <shlobj.h>
+#include <windows.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -74,11 +77,12 @@ std::string Valid(const Setting &s, std::string value) {
 }
 
 #ifdef _WIN32
-// A folder the environment names, read wide: a user's name outside the code page would lose
-// its letters in the narrow copy.
-fs::path EnvPath(const wchar_t *name) {
-  const wchar_t *v = _wgetenv(name);
-  return v != nullptr ? fs::path(v) : fs::path();
+// One of the user's shell folders, as the program asks for it (SHGetFolderPathA there), but
+// wide: a user's name outside the code page keeps its letters.
+fs::path ShellFolder(int csidl) {
+  wchar_t path[MAX_PATH];
+  return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, 0, path)) ? fs::path(path)
+                                                                       : fs::path();
 }
 #else
 std::string Env(const char *name) {
@@ -111,7 +115,7 @@ fs::path SettingsFile(const fs::path &pages) {
   std::error_code ec;
   if (!pages.empty() && fs::exists(pages / "settings.ini", ec)) return pages / "settings.ini";
 #ifdef _WIN32
-  const fs::path base = EnvPath(L"APPDATA");
+  const fs::path base = ShellFolder(CSIDL_APPDATA);
 #else
   const fs::path base = ConfigHome();
 #endif
@@ -121,7 +125,7 @@ fs::path SettingsFile(const fs::path &pages) {
 // The program's own folder of the pages Clear kept.
 fs::path CopiesFolder() {
 #ifdef _WIN32
-  const fs::path base = EnvPath(L"LOCALAPPDATA");
+  const fs::path base = ShellFolder(CSIDL_LOCAL_APPDATA);
 #else
   const fs::path home = ProgramHome();
   const fs::path base = home.empty() ? fs::path() : home / ".local/state";
