@@ -294,6 +294,7 @@ class SdlDisplay final : public backend::Display {
             int timeoutMs) override {
     if (Live()) {
       lock.unlock();
+      PrepareWaitCursor();
       SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 1000 : timeoutMs);
       PumpEvents();
       lock.lock();
@@ -417,6 +418,15 @@ class SdlDisplay final : public backend::Display {
     return c;
   }
 
+  // The wait cursor is made the first time the program waits with its frame out, while it
+  // has nothing else to do: made at the first fill (an X cursor from the theme, a few
+  // milliseconds), it held back that fill's first pixels.
+  void PrepareWaitCursor() {
+    if (waitCursorReady_ || !path_) return;
+    waitCursorReady_ = true;
+    SystemCursor(32514);  // IDC_WAIT
+  }
+
   SDL_Cursor *SystemCursor(int systemId) {
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     switch (systemId) {
@@ -537,10 +547,11 @@ class SdlDisplay final : public backend::Display {
   std::unique_ptr<PresentPath> path_;
   int pathW_ = 0, pathH_ = 0;  // the window size the path was made for
   bool fullscreen_ = false;
-  int screenIsOutput_ = -1;  // the X screen was the one output at the first look (-1: unseen)
-  bool marked_ = false;      // the window manager has been told the window is full screen
-  SDL_Rect covered_{};       // the output last covered
-  Uint32 nextFollow_ = 0;    // SDL_GetTicks() of the next look at the output's size
+  int screenIsOutput_ = -1;       // the X screen was the one output at the first look (-1: unseen)
+  bool marked_ = false;           // the window manager has been told the window is full screen
+  bool waitCursorReady_ = false;  // the wait cursor has been made ahead of the first fill
+  SDL_Rect covered_{};            // the output last covered
+  Uint32 nextFollow_ = 0;         // SDL_GetTicks() of the next look at the output's size
   static constexpr Uint32 kFollowMs = 250;
   Uint32 wakeEvent_ = 0;
   std::unordered_map<const CursorImage *, SDL_Cursor *> cursors_;
