@@ -38,11 +38,16 @@ std::string StateHome() {
   return home.empty() ? std::string() : home + "/.local/state";
 }
 
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; empty when there is no home.
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config of $HOME (what the user sets
+// follows the environment, as the desktop's configuration does), else of the home above;
+// empty when there is none.
 std::string ConfigHome() {
   const char *config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return config;
-  const std::string home = Home();
+  // A headless run given a home of its own (TB_HOME) keeps to that one.
+  const bool ownHome = std::getenv("TB_HOME") != nullptr && tbw::backend::Current().privateSessions;
+  const char *env = std::getenv("HOME");
+  const std::string home = !ownHome && env != nullptr && env[0] == '/' ? std::string(env) : Home();
   return home.empty() ? std::string() : home + "/.config";
 }
 

@@ -100,12 +100,15 @@ fs::path ProgramHome() {
                                                                         : fs::path();
 }
 
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config, as the program finds it.
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config of $HOME, else of the
+// program's home, as the program finds it.
 fs::path ConfigHome() {
   const std::string value = Env("XDG_CONFIG_HOME");
   if (!value.empty() && value[0] == '/') return value;
-  const fs::path home = ProgramHome();
-  return home.empty() ? fs::path() : home / ".config";
+  const std::string home = Env("HOME");
+  if (Env("TB_HOME").empty() && !home.empty() && home[0] == '/') return fs::path(home) / ".config";
+  const fs::path own = ProgramHome();
+  return own.empty() ? fs::path() : own / ".config";
 }
 #endif
 
