@@ -26,6 +26,12 @@ add_dependencies(tintabel3 tb_desktop_icons)
 
 install(TARGETS tintabel3 RUNTIME DESTINATION lib/tintabel3)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/resources/linux/tintabel3 DESTINATION games)
+# And a link to it where root's PATH looks too (it has no games folder).
+file(CREATE_LINK ../games/tintabel3 ${CMAKE_BINARY_DIR}/bin-tintabel3 SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/bin-tintabel3 DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tintabel3)
+# Lintian is told why the games package has that one link in /usr/bin.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tintabel3)
 install(DIRECTORY ${TB_GEN}/pages/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3
         FILES_MATCHING PATTERN "*.TB3")
 install(DIRECTORY ${TB_GEN}/music/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tintabel3 OPTIONAL
