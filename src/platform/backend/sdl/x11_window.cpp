@@ -66,7 +66,7 @@ void X11MarkFullscreenAbove(SDL_Window *window) {
   Display *display = nullptr;
   ::Window xid = 0;
   if (!Native(window, &display, &xid)) return;
-  // The request of the window manager specification: a client message to the root window
+  // The request the Extended Window Manager Hints define: a client message to the root window
   // naming the window, "add" (1) and up to two states.
   XEvent e{};
   e.xclient.type = ClientMessage;
